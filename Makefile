@@ -1,0 +1,57 @@
+# Entry points: `make demo` and `make test` each install what is missing,
+# configure and build before they run.
+
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+TEST_DIR   := build/test
+REL_DIR    := build/release
+BENCH_DIR  := build/bench
+PACKAGES   := cmake g++ make libgtest-dev libfltk1.3-dev flex bison xvfb xauth
+BENCH_PACKAGES := libbdd-dev time
+DEMO_CIRCUIT ?= counter
+DEMO_DIAMETER ?= 3
+
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: all deps bench-deps test demo bench clean
+
+all: demo
+
+define install_missing
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing packages:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+bench-deps: deps
+	$(call install_missing,$(BENCH_PACKAGES))
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTREKGEN_SANITIZE=ON -DTREKGEN_TESTS=ON
+	cmake --build $(TEST_DIR) -j$(JOBS)
+	cd $(TEST_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  ctest --output-on-failure -j$(JOBS) --timeout 600
+
+demo: deps
+	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF
+	cmake --build $(REL_DIR) -j$(JOBS)
+	@if [ -x $(REL_DIR)/tool/trekgen ]; then \
+	  mkdir -p build/demo && cp examples/$(DEMO_CIRCUIT).blif build/demo/ && cd build/demo && \
+	  echo "$$ trekgen $(DEMO_CIRCUIT) $(DEMO_DIAMETER) -state" && \
+	  env -u DISPLAY ../release/tool/trekgen $(DEMO_CIRCUIT) $(DEMO_DIAMETER) -state 2>trace.txt; \
+	else \
+	  echo "The library built; the trekgen command-line tool is not built yet."; \
+	fi
+
+bench: bench-deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF -DTREKGEN_BENCH=ON
+	cmake --build $(BENCH_DIR) -j$(JOBS)
+	@if [ -f $(BENCH_DIR)/bench/run.sh ]; then sh $(BENCH_DIR)/bench/run.sh; else echo "No benchmark yet."; fi
+
+clean:
+	rm -rf build
