@@ -1,0 +1,102 @@
+// Computed table of a manager: a lossy, direct-mapped table from
+// (operation, up to three operands) to a result (node and link type).
+//
+// It only ever spares a recursion whose result is already known: every node
+// such a recursion would make is reachable from its result, so the nodes,
+// their global ids and their creation order stay what they are without it.
+// The manager clears it whenever Bdd_gc frees a node, so no entry names a
+// freed node.
+//
+// Use from a recursive operation of the engine:
+//
+//   bdd_cache* c = manager->cache();          // null while switched off
+//   std::uintptr_t a = bdd_cache::tag(x, link_x), b = ...;
+//   if (c && c->find(op, a, b, 0, node, link)) return node;
+//   ... compute ...
+//   if (c) c->store(op, a, b, 0, node, link);
+//
+// Fixed operation codes are listed below; an operation whose key depends on
+// more than three words (a value array, a renaming table) takes a fresh code
+// per call with New_op(), so its entries can never be met by another call.
+#ifndef TREKGEN_BDD_BDD_CACHE_H
+#define TREKGEN_BDD_BDD_CACHE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class bdd_node;
+
+class bdd_cache {
+ public:
+  enum : std::uint32_t {
+    op_and = 1,
+    op_or = 2,
+    // Codes 3 to 63 are free for fixed-key operations of the engine
+    // (restriction by a cube, quantification, composition, copies ...).
+    first_fresh_op = 64
+  };
+
+  explicit bdd_cache(unsigned log2_size = 14);
+
+  // A node pointer with a link type folded into its low bit.
+  static std::uintptr_t tag(const bdd_node* x, int link) {
+    return reinterpret_cast<std::uintptr_t>(x) | (link < 0 ? 1u : 0u);
+  }
+
+  bool find(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
+            bdd_node*& result, int& link) {
+    const entry& e = table_[slot(op, a, b, c)];
+    if (e.op != op || e.a != a || e.b != b || e.c != c) return false;
+    result = e.result;
+    link = e.link;
+    return true;
+  }
+
+  void store(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
+             bdd_node* result, int link) {
+    entry& e = table_[slot(op, a, b, c)];
+    e.op = op;
+    e.link = link;
+    e.a = a;
+    e.b = b;
+    e.c = c;
+    e.result = result;
+  }
+
+  // Forgets every entry.
+  void clear();
+  // An operation code that no entry carries: for per-call keys.
+  std::uint32_t New_op();
+  // Grows the table (forgetting its entries) when the manager's node count
+  // outgrows it; called by the manager as nodes are made.
+  void Fit(std::size_t nodes) {
+    if (nodes > limit_) Grow(nodes);
+  }
+  std::size_t size() const { return table_.size(); }
+
+ private:
+  struct entry {
+    std::uint32_t op = 0;  // 0: empty
+    int link = 0;
+    std::uintptr_t a = 0, b = 0, c = 0;
+    bdd_node* result = nullptr;
+  };
+  std::size_t slot(std::uint32_t op, std::uintptr_t a, std::uintptr_t b,
+                   std::uintptr_t c) const {
+    std::uint64_t h = (static_cast<std::uint64_t>(a) >> 3) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(b) >> 3) * 0xC2B2AE3D27D4EB4Full;
+    h ^= (static_cast<std::uint64_t>(c) >> 3) * 0x165667B19E3779F9ull;
+    h ^= static_cast<std::uint64_t>(op) * 0x27D4EB2F165667C5ull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & mask_;
+  }
+  void Grow(std::size_t nodes);
+
+  std::vector<entry> table_;
+  std::size_t mask_;
+  std::size_t limit_;
+  std::uint32_t next_op_;
+};
+
+#endif  // TREKGEN_BDD_BDD_CACHE_H

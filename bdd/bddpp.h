@@ -1,0 +1,540 @@
+// Reduced ordered BDDs with complemented else edges.
+//
+// A function is a `bdd` handle: manager, link type (+1 normal, -1 inverse)
+// and node. Nodes belong to one `bddpp_manager`, which owns the variables,
+// the unique table and every node. Variables are known by their position
+// in the order ("index", 0 = top), their creation number ("id", stored in
+// nodes and keys) and their name.
+//
+// Every node carries a global id (creation serial number, never reused):
+// generated code names nodes by it, so every operation creates exactly the
+// nodes of its algorithm, in a fixed order (then side before else side).
+#ifndef TREKGEN_BDD_BDDPP_H
+#define TREKGEN_BDD_BDDPP_H
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+class bdd;
+class bdd_node;
+class bddpp_manager;
+class bdd_cache;
+
+// ---------------------------------------------------------------------------
+// Handle
+// ---------------------------------------------------------------------------
+class bdd {
+ public:
+  bdd();
+  bdd(bddpp_manager* manager, int link_type, bdd_node* node);
+  bdd(const bdd& other);
+  // A move carries the reference over: the counts end where copy plus
+  // destruction of the source would leave them.
+  bdd(bdd&& other) noexcept;
+  bdd& operator=(const bdd& other);
+  bdd& operator=(bdd&& other) noexcept;
+  ~bdd();
+
+  bddpp_manager* manager_ref() const { return manager; }
+  int link_type() const { return link; }
+  bdd_node* node() const { return pnode; }
+
+  // VHDL reference to the handle's node: "not " when complemented, then
+  // array(global id). The handle must have a node.
+  std::string vhdl_node_name(const std::string& array) const;
+
+  friend bool operator==(const bdd& f, const bdd& g) {
+    return f.manager == g.manager && f.link == g.link && f.pnode == g.pnode;
+  }
+  friend bool operator!=(const bdd& f, const bdd& g) { return !(f == g); }
+
+ private:
+  bddpp_manager* manager;  // not owned; null in the null handle
+  int link;                // +1 normal, -1 inverse, 0 in the null handle
+  bdd_node* pnode;         // not owned; null in the null handle
+};
+
+// Debug text: "adr manager= ..., link type =..., adr node= ..., node signature: ..."
+std::ostream& operator<<(std::ostream& os, const bdd& f);
+
+// ---------------------------------------------------------------------------
+// Support of a node: the sorted creation numbers of the variables tested at
+// or below it. Supports are computed on first request and shared between
+// nodes (the manager interns them), so a node costs one pointer for it.
+// ---------------------------------------------------------------------------
+class bdd_support {
+ public:
+  bdd_support() = default;
+  explicit bdd_support(std::vector<long> ids) : ids_(std::move(ids)) {}
+  const long* begin() const { return ids_.data(); }
+  const long* end() const { return ids_.data() + ids_.size(); }
+  std::size_t size() const { return ids_.size(); }
+  bool empty() const { return ids_.empty(); }
+  bool contains(long id) const;
+  bool meets(const bdd_support& other) const;  // a common id exists
+  std::set<long> to_set() const { return std::set<long>(begin(), end()); }
+  const std::vector<long>& ids() const { return ids_; }
+
+ private:
+  std::vector<long> ids_;
+};
+
+// ---------------------------------------------------------------------------
+// Node
+// ---------------------------------------------------------------------------
+class bdd_node {
+ public:
+  bdd_node();
+  // manager, global id, var id, refs number, else link type, then, else.
+  // Enters the manager's unique table when the var id is 0 or more and the
+  // manager is set. Children's refs numbers are not touched here.
+  bdd_node(bddpp_manager* m, long global_id, long var_id, int refs_number,
+           int else_link_type, bdd_node* then_node, bdd_node* else_node);
+  ~bdd_node();
+  bdd_node(const bdd_node&) = delete;
+  bdd_node& operator=(const bdd_node&) = delete;
+
+  // Structural check of this node and everything below it; non-zero when correct.
+  int is_correct();
+  // Sets used[global id] = 1 for this node and every unmarked node below it.
+  void Lustre_writing_node_used(int* used, bdd_node* r);
+
+  // Support of the node's function (creation numbers, ascending); empty for
+  // the constant node.
+  const bdd_support& Support();
+
+  bddpp_manager* manager;       // owning manager
+  std::int64_t signature;       // packed unique-table key; -1 constant node
+  long var_id;                  // creation number; -1 constant node, -3 default
+  const bdd_support* support;   // null until first asked (see Support())
+  long node_number;             // written by Bdd_incremental_id
+  long global_id;               // creation serial number; 1 constant node
+  int mark;                     // 0 or 1, shared by every walk
+  int refs_number;              // handles and parents holding the node
+  int else_link_type;           // +1 normal, -1 inverse
+  bdd_node* then_node;          // never complemented; null for the constant
+  bdd_node* else_node;          // null for the constant
+
+  bdd_node* hash_next;          // chain of the unique table
+};
+
+bool operator==(const bdd_node& x, const bdd_node& y);
+bool operator!=(const bdd_node& x, const bdd_node& y);
+
+// The packed unique-table key: v << 41 | T << 21 | E << 1 | (link normal).
+// Ends the process when a child's global id is negative. Kept for display
+// and for key-ordered walks; look-ups use the exact tuple.
+std::int64_t bdd_node_signature(long var_id, int else_link_type, bdd_node* then_node,
+                                bdd_node* else_node);
+
+// ---------------------------------------------------------------------------
+// Unique table: every node of a manager except the constant node, found on
+// the exact tuple (var id, then node, else node, else link type). Walks that
+// print in key order use by_key().
+// ---------------------------------------------------------------------------
+class bdd_unique_table {
+ public:
+  bdd_unique_table();
+  ~bdd_unique_table();
+  bdd_unique_table(const bdd_unique_table&) = delete;
+  bdd_unique_table& operator=(const bdd_unique_table&) = delete;
+
+  std::size_t size() const { return count_; }
+  bdd_node* find(long var_id, int else_link_type, const bdd_node* then_node,
+                 const bdd_node* else_node) const;
+  // Enters the node; a node with the same tuple is replaced (and returned).
+  bdd_node* insert(bdd_node* x);
+  // Removes the node; false when it was not in the table.
+  bool erase(bdd_node* x);
+  // Every node, in no particular order.
+  template <class F>
+  void for_each(F f) const {
+    for (std::size_t i = 0; i < buckets_.size(); ++i)
+      for (bdd_node* x = buckets_[i]; x; x = x->hash_next) f(x);
+  }
+  // Every node in ascending key order (ties, which only occur past the
+  // bounds of the packed key, by ascending global id).
+  std::vector<bdd_node*> by_key() const;
+
+ private:
+  std::size_t bucket_of(long var_id, int else_link_type, const bdd_node* t,
+                        const bdd_node* e) const;
+  void grow();
+  std::vector<bdd_node*> buckets_;
+  std::size_t count_;
+};
+
+// Association entry: a function of the manager without a reference on its
+// node; empty when node is null.
+struct bdd_association {
+  bdd_node* node = nullptr;
+  int link = 1;
+};
+
+// ---------------------------------------------------------------------------
+// Manager
+// ---------------------------------------------------------------------------
+class bddpp_manager {
+ public:
+  // ---- fields --------------------------------------------------------------
+  long variables_number;                  // number of variables
+  long capacity;                          // length of the per-variable arrays
+  long next_global_id;                    // global id of the next node
+  std::string* names;                     // by creation number
+  bdd_node** variable_nodes;              // by creation number
+  long* positions;                        // by creation number
+  long* creation_numbers;                 // by position
+  bdd_association* associations;          // by creation number
+  bdd_unique_table* unique_table;         // owned
+  std::map<std::string, long> name_map;   // name -> creation number
+  int gc_calls;                           // number of Bdd_gc calls
+  bdd_node* constant_node;                // the node of constant 1, owned
+
+  // ---- construction (variables) ---------------------------------------------
+  bddpp_manager();
+  // A new manager with the variables of other (names, creation numbers,
+  // order), and nothing else.
+  explicit bddpp_manager(bddpp_manager* other);
+  ~bddpp_manager();
+  bddpp_manager(const bddpp_manager&) = delete;
+  bddpp_manager& operator=(const bddpp_manager&) = delete;
+
+  // ---- kernel ----------------------------------------------------------------
+  bdd_node* Bdd_node_one() { return constant_node; }
+  bdd Bdd_one();
+  bdd Bdd_zero();
+  bdd Bdd_then(const bdd& f);
+  bdd Bdd_else(const bdd& f);
+  bdd Bdd_if(const bdd& f);
+  bdd_node* Find_or_create_bdd_node(long position, int then_link, int else_link,
+                                    bdd_node* then_node, bdd_node* else_node, int& link);
+  void Map_integrate(bdd_node* x);
+  void Map_suppress(bdd_node* x);
+  void Bdd_gc();
+  void Bdd_clear_marks(bdd_node* x);
+  void Bdd_clear_marks(const bdd& f);
+  void Bdd_global_clear_marks();
+  long Bdd_incremental_id(bdd_node* x, long first);
+  long Bdd_node_size(bdd_node* x);
+  long Bdd_size(const bdd& f);
+  long Bdd_total_size() { return next_global_id; }
+  int Bdd_is_correct(const bdd& f);
+  std::string Bdd_version();
+  long Max_number_of_terms() { return 1000000; }
+  void Bdd_var_reorder();
+  bdd Bdd_dup(bdd f);
+  void Bdd_free(const bdd& f);
+
+  // Position of a node's variable: -1 constant node, -3 no manager.
+  long Node_position(const bdd_node* x) const;
+
+  // ---- variables ---------------------------------------------------------------
+  bdd_node* New_node_var_last(const std::string& name);
+  bdd New_var_last(const std::string& name);
+  bdd_node* New_node_var_before(long position, const std::string& name);
+  bdd New_var_before(long position, const std::string& name);
+  bdd New_var_before(bdd f, const std::string& name);
+  bdd_node* New_node_var_after(long position, const std::string& name);
+  bdd New_var_after(long position, const std::string& name);
+  bdd New_var_after(bdd f, const std::string& name);
+
+  bdd Bdd_var_by_id(long id);
+  bdd Bdd_var_by_index(long position);
+  bdd Bdd_var_by_name(const std::string& name);
+  long Bdd_if_id(const bdd& f);
+  long Id_var_by_bdd(const bdd& f);
+  long Bdd_if_index(const bdd& f);
+  long Index_var_by_bdd(const bdd& f);
+  long Index_var_by_name(const std::string& name);
+  long Id_var_by_name(const std::string& name);
+  std::string Name_var_by_bdd(const bdd& f);
+  std::string Name_var_by_index(long position);
+  std::string Name_var_by_id(long id);
+
+  void Rename_var(const std::string& new_name, const std::string& old_name);
+  void Change_name_by_index(long position, const std::string& name);
+  void Change_name_by_id(long id, const std::string& name);
+  void Replace_char_in_all_names(char c, char d);
+  void No_begin_underscore_name();
+
+  // ---- connectives and tests -------------------------------------------------
+  bdd Bdd_not(const bdd& f);
+  bdd Bdd_and(const bdd& f, const bdd& g);
+  bdd Bdd_or(const bdd& f, const bdd& g);
+  bdd_node* Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& link);
+  bdd_node* Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& link);
+  bdd Bdd_nand(const bdd& f, const bdd& g);
+  bdd Bdd_nor(const bdd& f, const bdd& g);
+  bdd Bdd_xor(const bdd& f, const bdd& g);
+  bdd Bdd_xnor(const bdd& f, const bdd& g);
+  bdd Bdd_eq(const bdd& f, const bdd& g);
+  bdd Bdd_implication(const bdd& f, const bdd& g);
+  bdd Bdd_ite(const bdd& f, const bdd& g, const bdd& h);
+  bdd Bdd_ite(int link, long position, const bdd& g, const bdd& h);
+
+  int Bdds_excl(const bdd& f, const bdd& g);
+  int Bdds_exclude(const bdd& f, const bdd& g);
+  int Bdd_equiv(const bdd& f, const bdd& g);
+  int Bdd_imply(const bdd& f, const bdd& g);
+  int Bdd_is_tautology(const bdd& f, int v);
+  int Bdd_is_tautology(const bdd& f);
+  int Bdd_is_one_tautologic(const bdd& f);
+  int Bdd_is_zero_tautologic(const bdd& f);
+  int Bdd_is_var(const bdd& f);
+  int Bdd_is_negvar(const bdd& f);
+  int Bdd_is_cube(const bdd& f);
+  int Bdd_node_depends_on(bdd_node* x, bdd_node* y);
+  int Bdd_depends_on(const bdd& f, const bdd& v);
+  int Variable_awaited(const bdd& f, long position);
+  bdd Bdd_swap_vars(const bdd& f, const bdd& x, const bdd& y);
+
+  // ---- value arrays, cubes and evaluation -----------------------------------
+  void Bdd_to_literals(const bdd& f, int* values);
+  void Bdd_node_to_literals(int link, bdd_node* x, int* values);
+  void Bdd_to_literals(const bdd& f, std::list<long>& positives, std::list<long>& negatives);
+  void Bdd_node_to_literals(int link, bdd_node* x, std::list<long>& positives,
+                            std::list<long>& negatives);
+  bdd Literals_to_bdd(int* values);
+  bdd Minterm(int number, int n, bdd* functions);
+  int Bdd_eval_for_literal(const bdd& f, int* values);
+  int Bdd_OneSat(bdd_node* x, int link, int* values);
+  bdd Bdd_satisfy(const bdd& f);
+  bdd Bdd_one_implicant(const bdd& f);
+  std::uint32_t Id_function_by_bdd(bdd f, int n, bdd* functions);
+  bdd Bdd_function_by_id(unsigned long number, int n, bdd* functions);
+  std::set<long> set_of_id_depend_on(const bdd& f);
+  std::set<long> set_of_index_depend_on(const bdd& f);
+  void Present_variables(const bdd& f, int* presence);
+  int exists_common_variables(const bdd& f, const bdd& g);
+
+  // ---- restriction, quantification and composition ----------------------------
+  bdd Bdd_cube_reduce(const bdd& f, const bdd& c);
+  bdd_node* Bdd_cube_reduce(int link, bdd_node* x, int cube_link, bdd_node* cube,
+                            int& result_link);
+  bdd_node* Bdd_cube_reduce(int link, bdd_node* x, int* values, int& result_link);
+  bdd Bdd_eval(const bdd& f, int* values);
+  int Variable_true_awaited(const bdd& f, long position);
+  int Variable_false_awaited(const bdd& f, long position);
+  bdd Bdd_exist(const bdd& f, const bdd& v);
+  bdd Bdd_forall(const bdd& f, const bdd& v);
+  bdd Bdd_reduce(const bdd& f, const bdd& g);
+  bdd Bdd_keep_first_variables(const bdd& f, long c);
+  bdd Bdd_compose(const bdd& f, const bdd& v, const bdd& g);
+  bdd Bdd_compose_loc(const bdd& f, const bdd& v, const bdd& g);
+  bdd Bdd_replace_vars(const bdd& f, long* table);
+
+  // ---- two-level minimisation ---------------------------------------------------
+  void Bdd_sop(const bdd& f, std::list<bdd>& cubes, int strategy);
+  int Bdd_sop(const bdd& f, bdd* cubes, int strategy);
+  void Bdd_sop_0(const bdd& f, std::list<bdd>& cubes);
+  void Bdd_sop_1(const bdd& f, std::list<bdd>& cubes);
+  void Bdd_sop_2(const bdd& f, std::list<bdd>& cubes);
+  void Bdd_sop_2plus(const bdd& f, std::list<bdd>& cubes);
+  void Bdd_prime_implicants(const bdd& f, std::list<bdd>& primes);
+  void Bdd_essential_implicants(const bdd& f, std::list<bdd>& essential,
+                                std::list<bdd>& others);
+  bdd Bdd_simplify(const bdd& f, const bdd& g);
+  bdd Bdd_simplify2(const bdd& f, const bdd& g);
+  bdd Bdd_simplify3(const bdd& f, const bdd& g);
+
+  // ---- sum-of-products text --------------------------------------------------------
+  std::string Print_product_to_String_pref_suff(const char* and_op, const char* not_prefix,
+                                                const char* not_suffix, const bdd& cube,
+                                                const char* var_prefix, const char* var_suffix);
+  std::string Print_product_to_String(const char* and_op, const char* not_prefix,
+                                      const char* not_suffix, const bdd& cube);
+  void Print_product(const char* and_op, const char* not_prefix, const char* not_suffix,
+                     std::ostream& out, const bdd& cube);
+  void Print_product_pref_suff(const char* and_op, const char* not_prefix,
+                               const char* not_suffix, std::ostream& out, const bdd& cube,
+                               const char* var_prefix, const char* var_suffix);
+  std::string Print_sop_to_String_pref_suff(const char* or_op, const char* and_op,
+                                            const char* not_prefix, const char* not_suffix,
+                                            const bdd& f, const char* var_prefix,
+                                            const char* var_suffix, int strategy);
+  std::string Print_sop_to_String(const char* or_op, const char* and_op, const char* not_prefix,
+                                  const char* not_suffix, const bdd& f, int strategy);
+  void Print_sop(const char* or_op, const char* and_op, const char* not_prefix,
+                 const char* not_suffix, std::ostream& out, const bdd& f, int strategy);
+  void Print_sop_pref_suff(const char* or_op, const char* and_op, const char* not_prefix,
+                           const char* not_suffix, std::ostream& out, const bdd& f,
+                           const char* var_prefix, const char* var_suffix, int strategy);
+  std::string Print_sop_to_ESTEREL_String(const bdd& f, int strategy);
+  std::string Print_sop_to_VHDL_String(const bdd& f, int strategy);
+
+  // ---- node-evaluation code writers ---------------------------------------------
+  void Print_node_for_eval(const std::string& or_op, const std::string& and_op,
+                           const std::string& not_prefix, const std::string& not_suffix,
+                           const std::string& var_prefix, const std::string& var_suffix,
+                           const std::string& false_text, const std::string& statement_end,
+                           const std::string& array, std::ostream& out, bdd_node* x);
+  void Print_node_for_eval(const std::string& or_op, const std::string& and_op,
+                           const std::string& not_prefix, const std::string& not_suffix,
+                           const std::string& var_prefix, const std::string& var_suffix,
+                           const std::string& false_text, const std::string& statement_end,
+                           const std::string& indentation, const std::string& array,
+                           std::ostream& out, bdd_node* x);
+  void Print_node_for_eval_arrayless(const std::string& or_op, const std::string& and_op,
+                                     const std::string& not_prefix,
+                                     const std::string& not_suffix,
+                                     const std::string& var_prefix,
+                                     const std::string& var_suffix,
+                                     const std::string& false_text,
+                                     const std::string& statement_end,
+                                     const std::string& array, std::ostream& out, bdd_node* x);
+  void Print_node_for_eval_arrayless(const std::string& or_op, const std::string& and_op,
+                                     const std::string& not_prefix,
+                                     const std::string& not_suffix,
+                                     const std::string& var_prefix,
+                                     const std::string& var_suffix,
+                                     const std::string& false_text,
+                                     const std::string& statement_end,
+                                     const std::string& indentation, const std::string& array,
+                                     std::ostream& out, bdd_node* x);
+  void Print_node_for_eval_NUSMV(const std::string& var_prefix, const std::string& var_suffix,
+                                 const std::string& indentation, const std::string& array,
+                                 std::ostream& out, bdd_node* x);
+  void Print_node_for_eval_VHDL(const std::string& array, std::ostream& out, bdd_node* x);
+  void Print_node_for_eval_VHDL_reset_input(const std::string& array, std::ostream& out,
+                                            const std::string& name);
+  void Print_node_for_eval_VHDL_input(const std::string& var_prefix,
+                                      const std::string& var_suffix, const std::string& array,
+                                      std::ostream& out, const std::string& name);
+  void Print_node_for_eval_BLIF(const std::string& var_prefix, const std::string& var_suffix,
+                                const std::string& node_prefix, std::ostream& out, bdd_node* x);
+
+  // ---- structure dumps and statistics ----------------------------------------------
+  void Print_bdd_node_with_adress(std::ostream& out, bdd_node* x);
+  void Print_bdd_node(std::ostream& out, bdd_node* x);
+  void Print_bdd_node(std::ostream& out, bdd_node* x, long* table);
+  void Chars(char c, int count, FILE* out);
+  void Chars(char c, int count, std::ostream& out);
+  void Print_bdd_structure_loc(FILE* out, int indentation, bdd_node* x);
+  void Print_bdd_structure_loc(std::ostream& out, int indentation, bdd_node* x);
+  void Print_bdd_structure(FILE* out, const bdd& f);
+  void Print_bdd_structure(std::ostream& out, const bdd& f);
+  void Print_bdd_global_structure_loc(FILE* out, int indentation, bdd_node* x);
+  void Print_bdd_global_structure_loc(std::ostream& out, int indentation, bdd_node* x);
+  std::ostream& Bdd_stats(std::ostream& os);
+
+  // ---- PLA, BLIF and numbered-literal rows ------------------------------------------
+  void PLA_print_pref_suff(std::ostream& out, const bdd& y, const bdd& f,
+                           const std::string& var_prefix, const std::string& var_suffix,
+                           const std::string& head, const std::string& header_end,
+                           const std::string& row_separator, const std::string& last_end,
+                           const std::string& literal_separator, int level);
+  void PLA_print_pref_suff_with_renaming(std::ostream& out, const bdd& y, const bdd& f,
+                                         const std::string& var_prefix,
+                                         const std::string& var_suffix,
+                                         const std::string& head,
+                                         const std::string& header_end,
+                                         const std::string& row_separator,
+                                         const std::string& last_end,
+                                         const std::string& literal_separator, int level,
+                                         long* table);
+  void BLIF_print(std::ostream& out, const bdd& y, const bdd& f, int level);
+  void RAGHC_print(std::ostream& out, long* table, const bdd& y, const bdd& f, int level);
+  void Print_cat_product(const char* and_op, const char* not_prefix, const char* not_suffix,
+                         std::ostream& out, const bdd& cube, const std::string& array);
+  void Print_cat_sop(const char* or_op, const char* and_op, const char* not_prefix,
+                     const char* not_suffix, std::ostream& out, const bdd& f,
+                     const std::string& array, int level);
+  void Print_cat_product(std::ostream& out, const bdd& cube,
+                         const std::map<long, int>& numbers, int offset, bool shift);
+
+  // ---- Boolean expression text ------------------------------------------------------
+  bdd Parse_expression(const std::string& text, int* priority, int* code);
+  bdd Parse_expression(const std::string& text, int* code);
+
+  // ---- node lists, associations and truth tables ---------------------------------------
+  void Print_bdd_by_nodes_list_loc(std::ostream& out, bdd_node* x);
+  void Print_bdd_by_nodes_list_loc(std::ostream& out, bdd_node* x, long* table);
+  void Print_bdd_by_nodes_list(std::ostream& out, const bdd& f);
+  void Print_bdd_by_nodes_list(std::ostream& out, const bdd& f, long* table);
+  void Print_bdds_list_by_nodes_list(std::ostream& out, const std::list<bdd>& functions);
+  void Print_bdds_list_by_nodes_list(std::ostream& out, const std::list<bdd>& functions,
+                                     long* table);
+  void debug_variables(std::ostream& out);
+  void Print_Fixes_Points(std::ostream& out, const bdd& f);
+  void Truth_table(const bdd& f, int n, bdd* variables, char* out);
+  void Bdd_truth_table(const bdd& f, int n, bdd* variables, bdd* out);
+
+  // ---- association table -------------------------------------------------------------
+  bdd Bdd_follow_assoc(const bdd& f, int* self_dependent_position);
+  void Bdd_assoc_bdd_to_var(const bdd& g, const bdd& v);
+
+  // ---- computed table -------------------------------------------------------------
+  // The computed table remembers results of recursive operations; it never
+  // changes a result, a global id or the creation order. On by default.
+  void set_cache(bool on);
+  bool cache_enabled() const { return cache_on_; }
+  // The table itself, for recursive operations (see bdd/bdd_cache.h); null
+  // while the switch is off.
+  bdd_cache* cache() { return cache_on_ ? cache_.get() : nullptr; }
+
+  // ---- kernel helpers for the other files of the engine ------------------------------
+  // Allocates the per-variable arrays, the unique table and the constant
+  // node of an empty manager (what the plain constructor does).
+  void Init_empty_kernel(long capacity);
+  // Makes the variable node of creation number id (next global id, refs 0,
+  // inverse else link, both children the constant node; it enters the
+  // unique table) and stores it with its association entry.
+  bdd_node* Make_variable_node(long id);
+  // Interned support of a node (computed once per node).
+  const bdd_support& Node_support(bdd_node* x);
+
+ private:
+  void Grow_variable_arrays();
+  bool cache_on_;
+  std::unique_ptr<bdd_cache> cache_;
+  struct support_pool;
+  std::unique_ptr<support_pool> supports_;
+  friend class bdd_node;
+};
+
+// Free functions of the engine.
+std::string Bdd_version();
+long String_table_memory_size(std::string* table, int n);
+void Print_bdd_node(std::ostream& out, bdd_node* x);
+void Print_debug_bdd(std::ostream& out, const bdd& f);
+
+// Copies across managers (destination first, source second).
+bdd Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd f);
+bdd_node* Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd_node* x);
+bdd Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd& f, long* map);
+bdd_node* Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd_node* x,
+                        long* map);
+bdd Bdd_isomorphe_by_name(bddpp_manager* destination, bddpp_manager* source, bdd f);
+bdd_node* Bdd_isomorphe_by_name(bddpp_manager* destination, bddpp_manager* source,
+                                bdd_node* x);
+
+// ---------------------------------------------------------------------------
+// Ternary decision tree of a function (no sharing; each node owns its children).
+// ---------------------------------------------------------------------------
+class Tdd {
+ public:
+  Tdd(bddpp_manager* manager, bdd f);
+  ~Tdd();
+  Tdd(const Tdd&) = delete;
+  Tdd& operator=(const Tdd&) = delete;
+
+  void Bdd_implicants_loc(const bdd& path, std::list<bdd>& implicants);
+  void Bdd_prime_implicants(std::list<bdd>& primes);
+  void Print_bdd_structure(std::ostream& out);
+  void Print_bdd_structure_loc(std::ostream& out, int indent);
+
+  bddpp_manager* manager;  // not owned
+  bdd top;                 // the constant at a leaf, else the top variable
+  Tdd* then_child;         // owned; null at a leaf
+  Tdd* else_child;         // owned; null at a leaf
+  Tdd* dont_care_child;    // owned; null at a leaf
+};
+
+#endif  // TREKGEN_BDD_BDDPP_H
