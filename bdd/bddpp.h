@@ -184,18 +184,18 @@ struct bdd_association {
 class bddpp_manager {
  public:
   // ---- fields --------------------------------------------------------------
-  long variables_number;                  // number of variables
-  long capacity;                          // length of the per-variable arrays
-  long next_global_id;                    // global id of the next node
-  std::string* names;                     // by creation number
-  bdd_node** variable_nodes;              // by creation number
-  long* positions;                        // by creation number
-  long* creation_numbers;                 // by position
-  bdd_association* associations;          // by creation number
-  bdd_unique_table* unique_table;         // owned
-  std::map<std::string, long> name_map;   // name -> creation number
-  int gc_calls;                           // number of Bdd_gc calls
-  bdd_node* constant_node;                // the node of constant 1, owned
+  long variables_number = 0;                 // number of variables
+  long capacity = 0;                         // length of the per-variable arrays
+  long next_global_id = 0;                   // global id of the next node
+  std::string* names = nullptr;              // by creation number
+  bdd_node** variable_nodes = nullptr;       // by creation number
+  long* positions = nullptr;                 // by creation number
+  long* creation_numbers = nullptr;          // by position
+  bdd_association* associations = nullptr;  // by creation number
+  bdd_unique_table* unique_table = nullptr;  // owned
+  std::map<std::string, long> name_map;      // name -> creation number
+  int gc_calls = 0;                          // number of Bdd_gc calls
+  bdd_node* constant_node = nullptr;         // the node of constant 1, owned
 
   // ---- construction (variables) ---------------------------------------------
   bddpp_manager();
@@ -480,8 +480,9 @@ class bddpp_manager {
   bdd_cache* cache() { return cache_on_ ? cache_.get() : nullptr; }
 
   // ---- kernel helpers for the other files of the engine ------------------------------
-  // Allocates the per-variable arrays, the unique table and the constant
-  // node of an empty manager (what the plain constructor does).
+  // Allocates the per-variable arrays (of the given capacity), the unique
+  // table, the constant node and the computed table of a manager that has
+  // none yet; next global id 2, no variable. The name map is left alone.
   void Init_empty_kernel(long capacity);
   // Makes the variable node of creation number id (next global id, refs 0,
   // inverse else link, both children the constant node; it enters the
@@ -492,10 +493,18 @@ class bddpp_manager {
 
  private:
   void Grow_variable_arrays();
-  bool cache_on_;
-  std::unique_ptr<bdd_cache> cache_;
   struct support_pool;
-  std::unique_ptr<support_pool> supports_;
+  // Deleters defined with the kernel, so that no other file needs the
+  // complete types.
+  struct cache_deleter {
+    void operator()(bdd_cache* c) const;
+  };
+  struct pool_deleter {
+    void operator()(support_pool* p) const;
+  };
+  bool cache_on_ = true;
+  std::unique_ptr<bdd_cache, cache_deleter> cache_;
+  std::unique_ptr<support_pool, pool_deleter> supports_;
   friend class bdd_node;
 };
 

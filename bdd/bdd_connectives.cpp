@@ -1,0 +1,278 @@
+// Boolean connectives and tests. Conjunction and disjunction are the two
+// node-level recursions that make inner nodes from other functions; every
+// other connective is composed from them and from the free negation.
+#include "bdd/bddpp.h"
+
+#include "bdd/bdd_cache.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void Die() {
+  std::cerr.flush();
+  std::exit(1);
+}
+
+inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id]; }
+
+// Conjunction (And = true) or disjunction (And = false) of x under link a
+// and y under link b. Then side before else side, so the nodes of the then
+// side take their global ids first.
+template <bool And>
+struct apply {
+  bddpp_manager* m;
+  bdd_cache* cache;
+  bdd_node* one;
+
+  void Null_operand(bdd_node* x, bdd_node* y) {
+    if (And) {
+      std::cerr << "ERROR: call bddpp_manager::Bdd_and() with null reference" << std::endl;
+      std::cerr << "Bdd_and(" << static_cast<const void*>(x) << "," << static_cast<const void*>(y)
+                << ")" << std::endl;
+    } else {
+      std::cerr << "ERROR: call bddpp_manager::Bdd_or() with null reference" << std::endl;
+    }
+    Die();
+  }
+
+  [[noreturn]] void Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node* r,
+                                   int link, long px, long py);
+
+  bdd_node* run(int a, bdd_node* x, int b, bdd_node* y, int& link) {
+    if (!x || !y) Null_operand(x, y);
+    // Terminal rules, in this order.
+    if (x == one) {
+      if (And ? a == 1 : a == -1) {
+        link = b;
+        return y;
+      }
+      link = And ? -1 : 1;
+      return one;
+    }
+    if (y == one) {
+      if (And ? b == 1 : b == -1) {
+        link = a;
+        return x;
+      }
+      link = And ? -1 : 1;
+      return one;
+    }
+    if (x == y) {
+      if (a == b) {
+        link = a;
+        return x;
+      }
+      link = And ? -1 : 1;
+      return one;
+    }
+    // Both operands are inner or variable nodes: a sub-problem met before
+    // has its result (and every node below it) already made.
+    std::uintptr_t kx = bdd_cache::tag(x, a), ky = bdd_cache::tag(y, b);
+    if (kx > ky) std::swap(kx, ky);
+    const std::uint32_t op = And ? bdd_cache::op_and : bdd_cache::op_or;
+    bdd_node* r;
+    if (cache && cache->find(op, kx, ky, 0, r, link)) return r;
+
+    const long px = Position(x), py = Position(y);
+    bdd_node *t, *e;
+    int u, w;
+    long p;
+    if (px < py) {
+      t = run(a, x->then_node, b, y, u);
+      e = run(a * x->else_link_type, x->else_node, b, y, w);
+      p = px;
+    } else if (px > py) {
+      t = run(b, y->then_node, a, x, u);
+      e = run(b * y->else_link_type, y->else_node, a, x, w);
+      p = py;
+    } else {
+      t = run(a, x->then_node, b, y->then_node, u);
+      e = run(a * x->else_link_type, x->else_node, b * y->else_link_type, y->else_node, w);
+      p = px;
+    }
+    if (t == e && u == w) {
+      r = t;
+      link = u;
+    } else {
+      link = 1;
+      r = m->Find_or_create_bdd_node(p, u, w, t, e, link);
+    }
+    if (r != one) {
+      const long pr = m->Node_position(r);
+      if (pr < px && pr < py) Internal_error(a, x, b, y, r, link, px, py);
+    }
+    if (cache) cache->store(op, kx, ky, 0, r, link);
+    return r;
+  }
+};
+
+template <bool And>
+void apply<And>::Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node* r, int link,
+                                long px, long py) {
+  std::ostream& err = std::cerr;
+  if (And)
+    err << "INTERNAL ERROR in Bdd_and(): result has an index (" << m->Node_position(r)
+        << ") less than the operands (" << px << " ) of x  and (" << py << ") of y!" << std::endl;
+  else
+    err << "INTERNAL ERROR in Bdd_or(): result has an index (" << m->Node_position(r)
+        << ") less than the operands (" << px << ") and (" << py << ")!" << std::endl;
+  m->Bdd_global_clear_marks();
+  long n = m->Bdd_incremental_id(x, 0);
+  n = m->Bdd_incremental_id(y, n);
+  m->Bdd_incremental_id(r, n);
+  m->Bdd_clear_marks(x);
+  m->Bdd_clear_marks(y);
+  m->Bdd_clear_marks(r);
+  err << std::endl << std::endl << "param1= " << (a == -1 ? "NOT" : "") << std::endl;
+  m->Print_bdd_structure_loc(err, 5, x);
+  if (And && !x->is_correct()) err << "BE CAREFUL: x is not correct!" << std::endl << std::endl;
+  err << "param2=" << (b == -1 ? "NOT" : "") << std::endl;
+  m->Print_bdd_structure_loc(err, 5, y);
+  if (And && !y->is_correct()) err << "BE CAREFUL: y is not correct!" << std::endl << std::endl;
+  err << "result=" << (link == -1 ? "NOT" : "") << std::endl;
+  m->Print_bdd_structure_loc(err, 5, r);
+  err << std::endl;
+  m->Bdd_stats(err);
+  Die();
+}
+
+}  // namespace
+
+bdd bddpp_manager::Bdd_not(const bdd& f) { return bdd(this, -f.link_type(), f.node()); }
+
+bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& link) {
+  return apply<true>{this, cache(), constant_node}.run(a, x, b, y, link);
+}
+
+bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& link) {
+  return apply<false>{this, cache(), constant_node}.run(a, x, b, y, link);
+}
+
+bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {
+  int link = 1;
+  bdd_node* r = Bdd_and(f.link_type(), f.node(), g.link_type(), g.node(), link);
+  return bdd(this, link, r);
+}
+
+bdd bddpp_manager::Bdd_or(const bdd& f, const bdd& g) {
+  int link = 1;
+  bdd_node* r = Bdd_or(f.link_type(), f.node(), g.link_type(), g.node(), link);
+  return bdd(this, link, r);
+}
+
+bdd bddpp_manager::Bdd_nand(const bdd& f, const bdd& g) { return Bdd_not(Bdd_and(f, g)); }
+bdd bddpp_manager::Bdd_nor(const bdd& f, const bdd& g) { return Bdd_not(Bdd_or(f, g)); }
+
+bdd bddpp_manager::Bdd_xor(const bdd& f, const bdd& g) {
+  bdd left = Bdd_and(f, Bdd_not(g));
+  bdd right = Bdd_and(Bdd_not(f), g);
+  return Bdd_or(left, right);
+}
+
+bdd bddpp_manager::Bdd_xnor(const bdd& f, const bdd& g) { return Bdd_not(Bdd_xor(f, g)); }
+bdd bddpp_manager::Bdd_eq(const bdd& f, const bdd& g) { return Bdd_xnor(f, g); }
+bdd bddpp_manager::Bdd_implication(const bdd& f, const bdd& g) { return Bdd_or(Bdd_not(f), g); }
+
+bdd bddpp_manager::Bdd_ite(const bdd& f, const bdd& g, const bdd& h) {
+  bdd left = Bdd_and(f, g);
+  bdd right = Bdd_and(Bdd_not(f), h);
+  return Bdd_or(left, right);
+}
+
+bdd bddpp_manager::Bdd_ite(int link, long position, const bdd& g, const bdd& h) {
+  bdd f;
+  if (position == -1) {
+    f = bdd(this, link, constant_node);
+  } else if (position >= 0 && position < variables_number) {
+    f = bdd(this, link, variable_nodes[creation_numbers[position]]);
+  } else {
+    std::cerr << "ERROR: abnormal index in bddpp_manager::Bdd_ite()" << std::endl;
+    f = bdd(this, link, nullptr);
+  }
+  return Bdd_ite(f, g, h);
+}
+
+// ---------------------------------------------------------------------------
+// Tests
+// ---------------------------------------------------------------------------
+namespace {
+inline bool Is_one(const bdd& f, const bdd_node* one) {
+  return f.node() == one && f.link_type() == 1;
+}
+inline bool Is_zero(const bdd& f, const bdd_node* one) {
+  return f.node() == one && f.link_type() == -1;
+}
+}  // namespace
+
+int bddpp_manager::Bdds_excl(const bdd& f, const bdd& g) {
+  return Is_zero(Bdd_and(f, g), constant_node) ? 1 : 0;
+}
+int bddpp_manager::Bdds_exclude(const bdd& f, const bdd& g) { return Bdds_excl(f, g); }
+
+int bddpp_manager::Bdd_equiv(const bdd& f, const bdd& g) {
+  return Is_one(Bdd_xnor(f, g), constant_node) ? 1 : 0;
+}
+
+int bddpp_manager::Bdd_imply(const bdd& f, const bdd& g) {
+  return Is_one(Bdd_or(Bdd_not(f), g), constant_node) ? 1 : 0;
+}
+
+int bddpp_manager::Bdd_is_tautology(const bdd& f, int v) {
+  return (v != 0 ? Is_one(f, constant_node) : Is_zero(f, constant_node)) ? 1 : 0;
+}
+int bddpp_manager::Bdd_is_tautology(const bdd& f) { return f.node() == constant_node ? 1 : 0; }
+int bddpp_manager::Bdd_is_one_tautologic(const bdd& f) { return Is_one(f, constant_node) ? 1 : 0; }
+int bddpp_manager::Bdd_is_zero_tautologic(const bdd& f) {
+  return Is_zero(f, constant_node) ? 1 : 0;
+}
+
+namespace {
+bool Is_literal_node(const bdd_node* x, const bdd_node* one) {
+  return x && x != one && x->then_node == one && x->else_node == one && x->else_link_type == -1;
+}
+}  // namespace
+
+int bddpp_manager::Bdd_is_var(const bdd& f) {
+  return Is_literal_node(f.node(), constant_node) && f.link_type() == 1 ? 1 : 0;
+}
+int bddpp_manager::Bdd_is_negvar(const bdd& f) {
+  return Is_literal_node(f.node(), constant_node) && f.link_type() == -1 ? 1 : 0;
+}
+
+int bddpp_manager::Bdd_is_cube(const bdd& f) {
+  if (f.node() == constant_node) return 1;
+  bdd t = Bdd_then(f);
+  if (Is_zero(t, constant_node)) return Bdd_is_cube(Bdd_else(f));
+  bdd e = Bdd_else(f);
+  if (Is_zero(e, constant_node)) return Bdd_is_cube(t);
+  return 0;
+}
+
+int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {
+  if (!x || !y || x->manager != this || y->manager != this) {
+    std::cerr << "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) not "
+                 "initialized!"
+              << std::endl;
+    return 0;
+  }
+  if (x->var_id == y->var_id) return 1;
+  if (x == constant_node) return 0;
+  return Node_support(x).contains(y->var_id) ? 1 : 0;
+}
+
+int bddpp_manager::Bdd_depends_on(const bdd& f, const bdd& v) {
+  return Bdd_node_depends_on(f.node(), v.node());
+}
+
+int bddpp_manager::Variable_awaited(const bdd& f, long position) {
+  if (position < 0 || position >= variables_number) return 0;
+  return Bdd_node_depends_on(f.node(), variable_nodes[creation_numbers[position]]);
+}
+
+bdd bddpp_manager::Bdd_swap_vars(const bdd&, const bdd&, const bdd&) {
+  std::cerr << "bddpp_manager::Bdd_swap_vars(bdd f) A FAIRE" << std::endl;
+  return Bdd_zero();
+}

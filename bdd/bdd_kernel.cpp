@@ -1,0 +1,550 @@
+// Kernel of the BDD engine: handles, nodes, the unique table, reference
+// counts, garbage collection, marks and numbering walks.
+#include "bdd/bddpp.h"
+
+#include "bdd/bdd_cache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <unordered_set>
+
+namespace {
+
+[[noreturn]] void Die() {
+  std::cerr.flush();
+  std::cout.flush();
+  std::exit(1);
+}
+
+const bdd_support& Empty_support() {
+  static const bdd_support empty;
+  return empty;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------
+bdd::bdd() : manager(nullptr), link(0), pnode(nullptr) {}
+
+bdd::bdd(bddpp_manager* m, int link_type, bdd_node* x) : manager(m), link(link_type), pnode(x) {
+  if (pnode) ++pnode->refs_number;
+}
+
+bdd::bdd(const bdd& other) : manager(other.manager), link(other.link), pnode(other.pnode) {
+  if (pnode) ++pnode->refs_number;
+}
+
+bdd::bdd(bdd&& other) noexcept : manager(other.manager), link(other.link), pnode(other.pnode) {
+  other.pnode = nullptr;
+}
+
+bdd& bdd::operator=(const bdd& other) {
+  manager = other.manager;
+  link = other.link;
+  if (pnode != other.pnode) {
+    if (pnode) --pnode->refs_number;
+    if (other.pnode) ++other.pnode->refs_number;
+    pnode = other.pnode;
+  }
+  return *this;
+}
+
+bdd& bdd::operator=(bdd&& other) noexcept {
+  if (this == &other) return *this;
+  manager = other.manager;
+  link = other.link;
+  if (pnode == other.pnode) {
+    // Same node: the source's reference goes away with the source.
+    if (other.pnode) --other.pnode->refs_number;
+  } else {
+    if (pnode) --pnode->refs_number;
+    pnode = other.pnode;
+  }
+  other.pnode = nullptr;
+  return *this;
+}
+
+bdd::~bdd() {
+  if (pnode) --pnode->refs_number;
+}
+
+std::ostream& operator<<(std::ostream& os, const bdd& f) {
+  os << "adr manager= " << static_cast<const void*>(f.manager_ref())
+     << ", link type =" << f.link_type() << ", adr node= " << static_cast<const void*>(f.node())
+     << ", ";
+  if (f.node()) os << "node signature: " << f.node()->signature;
+  return os;
+}
+
+// ---------------------------------------------------------------------------
+// Supports
+// ---------------------------------------------------------------------------
+bool bdd_support::contains(long id) const { return std::binary_search(begin(), end(), id); }
+
+bool bdd_support::meets(const bdd_support& other) const {
+  const long *i = begin(), *j = other.begin();
+  while (i != end() && j != other.end()) {
+    if (*i == *j) return true;
+    if (*i < *j)
+      ++i;
+    else
+      ++j;
+  }
+  return false;
+}
+
+struct support_hash {
+  std::size_t operator()(const bdd_support& s) const {
+    std::size_t h = s.size();
+    for (long v : s) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+  }
+};
+struct support_equal {
+  bool operator()(const bdd_support& a, const bdd_support& b) const { return a.ids() == b.ids(); }
+};
+
+struct bddpp_manager::support_pool {
+  std::unordered_set<bdd_support, support_hash, support_equal> interned;
+};
+
+void bddpp_manager::pool_deleter::operator()(support_pool* p) const { delete p; }
+void bddpp_manager::cache_deleter::operator()(bdd_cache* c) const { delete c; }
+
+const bdd_support& bddpp_manager::Node_support(bdd_node* x) {
+  if (!x || x->var_id < 0) return Empty_support();
+  if (x->support) return *x->support;
+  const bdd_support& t = Node_support(x->then_node);
+  const bdd_support& e = Node_support(x->else_node);
+  std::vector<long> ids;
+  ids.reserve(t.size() + e.size() + 1);
+  std::set_union(t.begin(), t.end(), e.begin(), e.end(), std::back_inserter(ids));
+  auto at = std::lower_bound(ids.begin(), ids.end(), x->var_id);
+  if (at == ids.end() || *at != x->var_id) ids.insert(at, x->var_id);
+  if (!supports_) supports_.reset(new support_pool);
+  x->support = &*supports_->interned.insert(bdd_support(std::move(ids))).first;
+  return *x->support;
+}
+
+const bdd_support& bdd_node::Support() {
+  if (var_id < 0 || !manager) return Empty_support();
+  return manager->Node_support(this);
+}
+
+// ---------------------------------------------------------------------------
+// Nodes
+// ---------------------------------------------------------------------------
+bdd_node::bdd_node()
+    : manager(nullptr),
+      signature(-3),
+      var_id(-3),
+      support(nullptr),
+      node_number(0),
+      global_id(0),
+      mark(0),
+      refs_number(0),
+      else_link_type(1),
+      then_node(nullptr),
+      else_node(nullptr),
+      hash_next(nullptr) {}
+
+bdd_node::bdd_node(bddpp_manager* m, long gid, long vid, int refs, int else_link, bdd_node* t,
+                   bdd_node* e)
+    : manager(m),
+      signature(vid),
+      var_id(vid),
+      support(nullptr),
+      node_number(0),
+      global_id(gid),
+      mark(0),
+      refs_number(refs),
+      else_link_type(else_link),
+      then_node(t),
+      else_node(e),
+      hash_next(nullptr) {
+  if (var_id >= 0) {
+    signature = bdd_node_signature(var_id, else_link_type, then_node, else_node);
+    if (manager) manager->Map_integrate(this);
+  }
+}
+
+bdd_node::~bdd_node() {
+  if (var_id >= 0) {
+    if (then_node) --then_node->refs_number;
+    if (else_node) --else_node->refs_number;
+  }
+}
+
+bool operator==(const bdd_node& x, const bdd_node& y) {
+  return x.var_id == y.var_id && x.else_link_type == y.else_link_type &&
+         x.then_node == y.then_node && x.else_node == y.else_node;
+}
+bool operator!=(const bdd_node& x, const bdd_node& y) { return !(x == y); }
+
+std::int64_t bdd_node_signature(long v, int else_link, bdd_node* t, bdd_node* e) {
+  if (v == -1 || v == -3) return v;
+  long tg = t ? t->global_id : 0;
+  long eg = e ? e->global_id : 0;
+  if (tg < 0) {
+    std::cerr << "ERROR in bdd_node_signature(): then node have a bad global id!" << std::endl;
+    Die();
+  }
+  if (eg < 0) {
+    std::cerr << "ERROR in bdd_node_signature(): else node have a bad global id!" << std::endl;
+    Die();
+  }
+  // Shift on unsigned values: a var id beyond 2^22 wraps into the sign bit
+  // as the plain 64-bit shift would, without undefined behaviour.
+  std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::int64_t>(v)) << 41;
+  key |= static_cast<std::uint64_t>(tg) << 21;
+  key |= static_cast<std::uint64_t>(eg) << 1;
+  if (else_link == 1) key |= 1u;
+  return static_cast<std::int64_t>(key);
+}
+
+namespace {
+
+bool Node_correct(bdd_node* x, std::unordered_set<bdd_node*>& known) {
+  if (!x->manager) return false;
+  if (x->var_id == -1) return true;
+  if (x->var_id < 0 || x->var_id >= x->manager->variables_number) return false;
+  if (known.count(x)) return true;
+  if (!x->then_node || !x->else_node || x->then_node == x || x->else_node == x) return false;
+  long p = x->manager->positions[x->var_id];
+  for (bdd_node* c : {x->then_node, x->else_node}) {
+    if (c->var_id == -1) continue;
+    long q = x->manager->Node_position(c);
+    if (q <= p || !Node_correct(c, known)) return false;
+  }
+  if (x->signature < 0) return false;
+  known.insert(x);
+  return true;
+}
+
+}  // namespace
+
+int bdd_node::is_correct() {
+  std::unordered_set<bdd_node*> known;
+  return Node_correct(this, known) ? 1 : 0;
+}
+
+void bdd_node::Lustre_writing_node_used(int* used, bdd_node* r) {
+  if (mark) return;
+  used[global_id] = 1;
+  if (var_id != -1) {
+    if (then_node) then_node->Lustre_writing_node_used(used, r);
+    if (else_node) else_node->Lustre_writing_node_used(used, r);
+  }
+  mark = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Unique table
+// ---------------------------------------------------------------------------
+bdd_unique_table::bdd_unique_table() : buckets_(1024, nullptr), count_(0) {}
+
+bdd_unique_table::~bdd_unique_table() = default;
+
+std::size_t bdd_unique_table::bucket_of(long v, int else_link, const bdd_node* t,
+                                        const bdd_node* e) const {
+  std::uint64_t h = static_cast<std::uint64_t>(v) * 0x9E3779B97F4A7C15ull;
+  h ^= (reinterpret_cast<std::uintptr_t>(t) >> 4) * 0xC2B2AE3D27D4EB4Full;
+  h ^= (reinterpret_cast<std::uintptr_t>(e) >> 4) * 0x165667B19E3779F9ull;
+  h ^= static_cast<std::uint64_t>(else_link == 1);
+  h ^= h >> 31;
+  return static_cast<std::size_t>(h) & (buckets_.size() - 1);
+}
+
+bdd_node* bdd_unique_table::find(long v, int else_link, const bdd_node* t,
+                                 const bdd_node* e) const {
+  for (bdd_node* x = buckets_[bucket_of(v, else_link, t, e)]; x; x = x->hash_next)
+    if (x->var_id == v && x->then_node == t && x->else_node == e &&
+        x->else_link_type == else_link)
+      return x;
+  return nullptr;
+}
+
+bdd_node* bdd_unique_table::insert(bdd_node* x) {
+  bdd_node* old = nullptr;
+  bdd_node** at = &buckets_[bucket_of(x->var_id, x->else_link_type, x->then_node, x->else_node)];
+  for (bdd_node** p = at; *p; p = &(*p)->hash_next) {
+    if (**p == *x) {
+      old = *p;
+      *p = old->hash_next;
+      old->hash_next = nullptr;
+      --count_;
+      break;
+    }
+  }
+  x->hash_next = *at;
+  *at = x;
+  if (++count_ > buckets_.size()) grow();
+  return old;
+}
+
+bool bdd_unique_table::erase(bdd_node* x) {
+  bdd_node** p = &buckets_[bucket_of(x->var_id, x->else_link_type, x->then_node, x->else_node)];
+  for (; *p; p = &(*p)->hash_next) {
+    if (**p == *x) {
+      bdd_node* found = *p;
+      *p = found->hash_next;
+      found->hash_next = nullptr;
+      --count_;
+      return true;
+    }
+  }
+  return false;
+}
+
+void bdd_unique_table::grow() {
+  std::vector<bdd_node*> old(buckets_.size() * 2, nullptr);
+  old.swap(buckets_);
+  for (bdd_node* head : old) {
+    while (head) {
+      bdd_node* next = head->hash_next;
+      bdd_node*& b =
+          buckets_[bucket_of(head->var_id, head->else_link_type, head->then_node, head->else_node)];
+      head->hash_next = b;
+      b = head;
+      head = next;
+    }
+  }
+}
+
+std::vector<bdd_node*> bdd_unique_table::by_key() const {
+  std::vector<bdd_node*> nodes;
+  nodes.reserve(count_);
+  for_each([&](bdd_node* x) { nodes.push_back(x); });
+  std::sort(nodes.begin(), nodes.end(), [](const bdd_node* x, const bdd_node* y) {
+    if (x->signature != y->signature) return x->signature < y->signature;
+    return x->global_id < y->global_id;
+  });
+  return nodes;
+}
+
+// ---------------------------------------------------------------------------
+// Manager kernel
+// ---------------------------------------------------------------------------
+void bddpp_manager::Init_empty_kernel(long cap) {
+  variables_number = 0;
+  capacity = cap;
+  names = new std::string[cap];
+  variable_nodes = new bdd_node*[cap]();
+  positions = new long[cap]();
+  creation_numbers = new long[cap]();
+  associations = new bdd_association[cap];
+  unique_table = new bdd_unique_table;
+  gc_calls = 0;
+  constant_node = new bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
+  next_global_id = 2;
+  cache_on_ = true;
+  cache_.reset(new bdd_cache);
+  supports_.reset(new support_pool);
+}
+
+bdd_node* bddpp_manager::Make_variable_node(long id) {
+  bdd_node* x = new bdd_node(this, next_global_id, id, 0, -1, constant_node, constant_node);
+  ++next_global_id;
+  variable_nodes[id] = x;
+  associations[id].node = x;
+  associations[id].link = 1;
+  return x;
+}
+
+void bddpp_manager::set_cache(bool on) {
+  cache_on_ = on;
+  if (cache_) cache_->clear();
+}
+
+long bddpp_manager::Node_position(const bdd_node* x) const {
+  if (!x || !x->manager) return -3;
+  if (x->var_id == -1) return -1;
+  if (x->var_id < 0 || x->var_id >= x->manager->variables_number) return -3;
+  return x->manager->positions[x->var_id];
+}
+
+bdd bddpp_manager::Bdd_one() { return bdd(this, 1, constant_node); }
+bdd bddpp_manager::Bdd_zero() { return bdd(this, -1, constant_node); }
+
+bdd bddpp_manager::Bdd_then(const bdd& f) {
+  if (!f.node() || f.node()->var_id == -1) {
+    std::cerr << "ERROR in Bdd_then(): calling with a tautologic function!" << std::endl;
+    Die();
+  }
+  return bdd(this, f.link_type(), f.node()->then_node);
+}
+
+bdd bddpp_manager::Bdd_else(const bdd& f) {
+  if (!f.node() || f.node()->var_id == -1) {
+    std::cerr << "ERROR in Bdd_else(): calling with a tautologic function!" << std::endl;
+    Die();
+  }
+  return bdd(this, f.link_type() * f.node()->else_link_type, f.node()->else_node);
+}
+
+bdd bddpp_manager::Bdd_if(const bdd& f) {
+  long p = Node_position(f.node());
+  if (p < 0 || p >= variables_number || f.node()->manager != this) {
+    std::cerr << std::endl
+              << "calling bddpp_manager::Bdd_if() with bdd index= " << p << " :out of range!"
+              << std::endl;
+    return Bdd_zero();
+  }
+  return bdd(this, 1, variable_nodes[f.node()->var_id]);
+}
+
+bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else_link,
+                                                 bdd_node* t, bdd_node* e, int& link) {
+  link *= then_link;
+  const int s = then_link * else_link;
+  if (p == -1) return constant_node;
+  if (p < -1) return nullptr;
+  if (p >= variables_number) {
+    // A position the manager does not have: it would index past the order.
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():"
+              << std::endl
+              << "  index " << p << " is not a position of the manager" << std::endl;
+    Die();
+  }
+  if (t == constant_node && e == constant_node)
+    return s == 1 ? constant_node : variable_nodes[creation_numbers[p]];
+  if (t->var_id >= 0 && p >= Node_position(t)) {
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():"
+              << std::endl
+              << "  index " << p << " is not less than " << " its then node index ("
+              << Node_position(t) << ")" << std::endl;
+    Die();
+  }
+  if (e->var_id >= 0 && p >= Node_position(e)) {
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():"
+              << std::endl
+              << "  index " << p << " is not less than " << " its else node index ("
+              << Node_position(e) << ")" << std::endl;
+    Die();
+  }
+  const long v = creation_numbers[p];
+  if (bdd_node* x = unique_table->find(v, s, t, e)) return x;
+  bdd_node* x = new bdd_node(this, next_global_id, v, 0, s, t, e);
+  ++next_global_id;
+  ++t->refs_number;
+  ++e->refs_number;
+  if (cache_) cache_->Fit(unique_table->size());
+  return x;
+}
+
+void bddpp_manager::Map_integrate(bdd_node* x) {
+  if (!unique_table) return;
+  // A replaced node may be the result of remembered computations.
+  if (unique_table->insert(x) && cache_) cache_->clear();
+}
+
+void bddpp_manager::Map_suppress(bdd_node* x) {
+  if (!unique_table) {
+    std::cerr << "warning! map does not exist !!!" << std::endl;
+    return;
+  }
+  if (unique_table->erase(x) && cache_) cache_->clear();
+}
+
+void bddpp_manager::Bdd_gc() {
+  if (!unique_table) return;
+  bool freed = false;
+  for (;;) {
+    std::vector<bdd_node*> dead;
+    unique_table->for_each([&](bdd_node* x) {
+      if (x->refs_number <= 0 && x != constant_node && variable_nodes[x->var_id] != x)
+        dead.push_back(x);
+    });
+    if (dead.empty()) break;
+    // Parents before children (a child is always older than its parent), so
+    // that no node is touched after it was freed.
+    std::sort(dead.begin(), dead.end(),
+              [](const bdd_node* x, const bdd_node* y) { return x->global_id > y->global_id; });
+    for (bdd_node* x : dead) {
+      unique_table->erase(x);
+      delete x;
+    }
+    freed = true;
+  }
+  // No entry of the computed table may name a freed node.
+  if (freed && cache_) cache_->clear();
+  ++gc_calls;
+}
+
+void bddpp_manager::Bdd_clear_marks(bdd_node* x) {
+  if (!x) return;
+  // Each node once: a walk per path would be exponential on shared BDDs.
+  std::unordered_set<bdd_node*> seen;
+  std::vector<bdd_node*> stack{x};
+  while (!stack.empty()) {
+    bdd_node* n = stack.back();
+    stack.pop_back();
+    if (!seen.insert(n).second) continue;
+    n->mark = 0;
+    if (!n->manager || n->var_id < 0 || n->var_id >= variables_number ||
+        positions[n->var_id] >= variables_number)
+      continue;
+    if (n->else_node) stack.push_back(n->else_node);
+    if (n->then_node) stack.push_back(n->then_node);
+  }
+}
+
+void bddpp_manager::Bdd_clear_marks(const bdd& f) { Bdd_clear_marks(f.node()); }
+
+void bddpp_manager::Bdd_global_clear_marks() {
+  if (!unique_table) return;
+  constant_node->mark = 0;
+  unique_table->for_each([](bdd_node* x) { x->mark = 0; });
+}
+
+long bddpp_manager::Bdd_incremental_id(bdd_node* x, long n) {
+  if (!x) {
+    std::cerr << "Warning: call bddpp_manager::Bdd_incremental_id() with null reference!"
+              << std::endl;
+    return n;
+  }
+  if (x->mark) return n;
+  x->mark = 1;
+  x->node_number = n;
+  if (x->var_id == -1 || !x->then_node) return n + 1;
+  long k = Bdd_incremental_id(x->then_node, n + 1);
+  return Bdd_incremental_id(x->else_node, k);
+}
+
+long bddpp_manager::Bdd_node_size(bdd_node* x) {
+  Bdd_clear_marks(x);
+  return Bdd_incremental_id(x, 0);
+}
+
+long bddpp_manager::Bdd_size(const bdd& f) { return Bdd_node_size(f.node()); }
+
+int bddpp_manager::Bdd_is_correct(const bdd& f) {
+  if (!f.node()) {
+    std::cerr << "Warning: call  bddpp_manager::Bdd_is_correct() with a null reference!"
+              << std::endl;
+    return 0;
+  }
+  Bdd_clear_marks(f.node());
+  Bdd_incremental_id(f.node(), 1);
+  return f.node()->is_correct();
+}
+
+std::string Bdd_version() { return "4.7"; }
+std::string bddpp_manager::Bdd_version() { return ::Bdd_version(); }
+
+void bddpp_manager::Bdd_var_reorder() {
+  std::cerr << "bddpp_manager::Bdd_var_reorder(void) A FAIRE" << std::endl;
+}
+
+bdd bddpp_manager::Bdd_dup(bdd f) {
+  std::cerr << "Warning: bddpp_manager::Bdd_dup() is became useless ..." << std::endl;
+  return f;
+}
+
+void bddpp_manager::Bdd_free(const bdd& f) {
+  std::cerr << "Warning: bddpp_manager::Bdd_free() is now became useless" << std::endl;
+  std::cerr << f << std::endl;
+}
