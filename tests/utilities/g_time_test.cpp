@@ -115,7 +115,8 @@ TEST(Stopwatch, MeasuresUserTime) {
   // Spin for 60 ms of processor time, whatever the load of the machine.
   volatile double x = 0;
   std::clock_t c0 = std::clock();
-  while (std::clock() - c0 < CLOCKS_PER_SEC * 60 / 1000) x = x + 1;
+  while (std::clock() - c0 < CLOCKS_PER_SEC * 60 / 1000)
+    for (int i = 0; i < 100000; ++i) x = x + 1;  // mostly user time, few clock calls
   long spent = c.Stop();
   EXPECT_GE(spent, 40);
   EXPECT_LT(spent, 5000);
