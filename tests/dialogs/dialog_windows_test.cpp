@@ -1,0 +1,347 @@
+// The dialogs in real windows (the suite runs under a virtual X server).
+#include "dialogs/formspp.h"
+#include "tests/dialogs/robot.h"
+
+#include <FL/Fl_Multi_Browser.H>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using robot::Script;
+
+namespace {
+
+class DialogWindows : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    fl_dialogs_force_headless(false);
+    if (fl_dialogs_headless())
+      GTEST_SKIP() << "no display";
+  }
+};
+
+// Types the text into the field of the dialog that has the given button,
+// after checking what the field shows at first, then presses the button.
+Script::Action type_and_press(std::string* shown_first, const std::string& text, const char* label)
+{
+  return [=] {
+    Fl_Window* w = robot::window_with(label);
+    if (!w)
+      return false;
+    Fl_Input_* input = robot::field(w);
+    if (shown_first)
+      *shown_first = input ? input->value() : "<no field>";
+    if (input)
+      input->value(text.c_str());
+    robot::press(robot::button(w, label));
+    return true;
+  };
+}
+
+Script::Action press(const char* label)
+{
+  return [=] {
+    Fl_Window* w = robot::window_with(label);
+    if (!w)
+      return false;
+    robot::press(robot::button(w, label));
+    return true;
+  };
+}
+
+std::string read_file(const std::string& name)
+{
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+}  // namespace
+
+TEST_F(DialogWindows, MessageAndAlertShowPercentTextLiterally)
+{
+  const std::string text = "disk 50%s full %d";
+  for (void (*show)(const std::string&) : {&fl_show_Smessages, &fl_show_Salert}) {
+    bool literal = false;
+    Script script({[&] {
+      Fl_Window* w = robot::window_with("Close");
+      if (!w)
+        return false;
+      literal = robot::shows(w, text);
+      robot::press(robot::button(w, "Close"));
+      return true;
+    }});
+    show(text);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.timed_out());
+    EXPECT_TRUE(literal);
+  }
+}
+
+TEST_F(DialogWindows, QuestionOffersNoAndYesOnly)
+{
+  for (int answer : {0, 1}) {
+    std::vector<std::string> buttons;
+    Script script({[&] {
+      Fl_Window* w = robot::window_with("Yes");
+      if (!w)
+        return false;
+      buttons = robot::button_labels(w);
+      robot::press(robot::button(w, answer ? "Yes" : "No"));
+      return true;
+    }});
+    EXPECT_EQ(fl_show_Squestion("continue 100%s?", 3), answer);
+    EXPECT_FALSE(script.timed_out());
+    EXPECT_EQ(buttons.size(), 2u);
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "No"), buttons.end());
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Yes"), buttons.end());
+  }
+}
+
+TEST_F(DialogWindows, TextInputReturnsConfirmedTextOrEmptyWhenCancelled)
+{
+  std::string shown;
+  {
+    Script script({type_and_press(&shown, "typed", "OK")});
+    EXPECT_EQ(fl_show_Sinput("name %s", "start"), "typed");
+    EXPECT_EQ(shown, "start");
+    EXPECT_FALSE(script.timed_out());
+  }
+  {
+    Script script({type_and_press(nullptr, "typed", "Cancel")});
+    EXPECT_EQ(fl_show_Sinput("name", "start"), "");
+    EXPECT_FALSE(script.timed_out());
+  }
+}
+
+TEST_F(DialogWindows, IntegerInputReadsLeadingNumber)
+{
+  struct Case {
+    std::string typed;
+    const char* button;
+    int expected;
+  };
+  const Case cases[] = {
+      {"12abc", "OK", 12},
+      {" -40", "OK", -40},
+      {"12", "Cancel", 7},
+      {"abc", "OK", 7},
+      {"", "OK", 7},
+      {"99999999999", "OK", 7},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    Script script({type_and_press(&shown, c.typed, c.button)});
+    EXPECT_EQ(fl_show_int("count %s", 7), c.expected) << c.typed << " " << c.button;
+    EXPECT_EQ(shown, "7");
+    EXPECT_FALSE(script.timed_out());
+  }
+}
+
+TEST_F(DialogWindows, RealInputReadsLeadingNumber)
+{
+  struct Case {
+    std::string typed;
+    const char* button;
+    double expected;
+  };
+  const Case cases[] = {
+      {"3.25x", "OK", 3.25},
+      {"1e3", "OK", 1000.0},
+      {"3.25", "Cancel", 2.5},
+      {"x", "OK", 2.5},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    Script script({type_and_press(&shown, c.typed, c.button)});
+    EXPECT_EQ(fl_show_double(std::string("ratio"), 2.5), c.expected) << c.typed << " " << c.button;
+    EXPECT_EQ(shown, "2.500000");
+    EXPECT_FALSE(script.timed_out());
+  }
+  // A magnitude whose text is longer than a line still shows in full.
+  std::string shown;
+  Script script({type_and_press(&shown, "", "Cancel")});
+  EXPECT_EQ(fl_show_double("big", 1e100), 1e100);
+  char expected[400];
+  std::snprintf(expected, sizeof expected, "%lf", 1e100);
+  EXPECT_EQ(shown, expected);
+}
+
+namespace {
+
+struct Listing {
+  int window_width = 0;
+  std::vector<std::string> lines;
+};
+
+// Records the long-text window as it is shown.
+Script::Action look_at_listing(Listing* seen)
+{
+  return [=] {
+    Fl_Window* w = robot::window_with("Messages");
+    if (!w)
+      return false;
+    seen->window_width = w->w();
+    Fl_Multi_Browser* list = robot::widget<Fl_Multi_Browser>(w);
+    for (int i = 1; list && i <= list->size(); ++i)
+      seen->lines.push_back(list->text(i));
+    return true;
+  };
+}
+
+}  // namespace
+
+TEST_F(DialogWindows, LongTextListsOneLinePerLineUntilQuit)
+{
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"", {""}},
+      {"\n", {""}},
+      {"x\ny", {"x", "y"}},
+  };
+  for (const Case& c : cases) {
+    Listing seen;
+    Script script({look_at_listing(&seen), press("Quit")});
+    fl_show_Sbigmessages(c.text, 80);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.timed_out());
+    EXPECT_EQ(seen.window_width, 490);
+    EXPECT_EQ(seen.lines, c.lines);
+  }
+}
+
+TEST_F(DialogWindows, LongTextWindowClosedWithoutQuitEndsTheCall)
+{
+  Fl_Button* quit = nullptr;
+  int ticks_after_close = 0;
+  bool still_polling = false;
+  Script script({[&] {
+                   Fl_Window* w = robot::window_with("Messages");
+                   if (!w)
+                     return false;
+                   quit = robot::button(w, "Quit");
+                   w->do_callback();  // what the window manager's close box does
+                   return true;
+                 },
+                 // Still running long after the close: end the call through
+                 // "Quit" so that the failure shows instead of a hang.
+                 [&] {
+                   if (++ticks_after_close < 100)
+                     return false;
+                   still_polling = true;
+                   robot::press(quit);
+                   return true;
+                 }});
+  fl_show_Sbigmessages("closing", 40);
+  EXPECT_FALSE(still_polling);
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(robot::window_with("Messages"), nullptr);
+}
+
+namespace {
+
+// A fresh folder for saved files, removed with what it holds.
+class SaveFolder {
+public:
+  SaveFolder()
+  {
+    char pattern[] = "/tmp/trekgen_dialogs_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~SaveFolder()
+  {
+    std::remove((path_ + "/saved.txt").c_str());
+    rmdir(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+// Presses "save", then answers the file selector with the name, or cancels
+// it when the name is empty.
+std::deque<Script::Action> save_as(const std::string& name)
+{
+  return {press("save"), [name] {
+            Fl_Window* w = robot::window_with("save message");
+            if (!w)
+              return false;
+            if (name.empty()) {
+              robot::press(robot::button(w, "Cancel"));
+            } else {
+              robot::field(w)->value(name.c_str());
+              robot::press(robot::button(w, "OK"));
+            }
+            return true;
+          }};
+}
+
+}  // namespace
+
+TEST_F(DialogWindows, LongTextSaveWritesTheTextUnchanged)
+{
+  SaveFolder folder;
+  const std::string name = folder.path() + "/saved.txt";
+  {
+    std::ofstream old(name);
+    old << "an older and much longer content";
+  }
+  std::deque<Script::Action> steps = save_as(name);
+  bool still_up = false;
+  steps.push_back([&] {
+    still_up = robot::window_with("Messages") != nullptr;
+    return true;
+  });
+  steps.push_back(press("Quit"));
+  Script script(steps);
+  fl_show_Sbigmessages("a\n\nb\n", 80);
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_TRUE(still_up);
+  EXPECT_EQ(read_file(name), "a\n\nb\n");
+}
+
+TEST_F(DialogWindows, LongTextCancelledSaveKeepsTheWindowUp)
+{
+  std::deque<Script::Action> steps = save_as("");
+  Listing seen;
+  steps.push_back(look_at_listing(&seen));
+  steps.push_back(press("Quit"));
+  Script script(steps);
+  fl_show_Sbigmessages("kept", 40);
+  EXPECT_TRUE(script.finished());
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(seen.lines, std::vector<std::string>{"kept"});
+}
+
+TEST_F(DialogWindows, LongTextFailedSaveIsReported)
+{
+  SaveFolder folder;
+  const std::string name = folder.path() + "/missing/saved.txt";
+  std::deque<Script::Action> steps = save_as(name);
+  bool reported = false;
+  steps.push_back([&] {
+    Fl_Window* w = robot::window_with("Close");
+    if (!w)
+      return false;
+    reported = robot::shows(w, "cannot save the message in " + name);
+    robot::press(robot::button(w, "Close"));
+    return true;
+  });
+  steps.push_back(press("Quit"));
+  Script script(steps);
+  fl_show_Sbigmessages("lost?", 40);
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_TRUE(reported);
+}

@@ -1,0 +1,144 @@
+// Drives modal windows from a toolkit timeout: the modal loops of the dialogs
+// run the timeout, which finds the window shown at the moment and acts on it
+// as a user would (types into a field, presses a button, closes it).
+#ifndef TREKGEN_TESTS_DIALOGS_ROBOT_H
+#define TREKGEN_TESTS_DIALOGS_ROBOT_H
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input_.H>
+#include <FL/Fl_Window.H>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace robot {
+
+// Depth-first search of a window's widgets.
+inline Fl_Widget* find(Fl_Group* group, const std::function<bool(Fl_Widget*)>& wanted)
+{
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (wanted(child))
+      return child;
+    if (Fl_Group* inner = child->as_group())
+      if (Fl_Widget* found = find(inner, wanted))
+        return found;
+  }
+  return nullptr;
+}
+
+inline bool labelled(Fl_Widget* w, const char* label)
+{
+  return w->label() && std::strcmp(w->label(), label) == 0;
+}
+
+inline Fl_Button* button(Fl_Group* window, const char* label)
+{
+  return dynamic_cast<Fl_Button*>(find(window, [label](Fl_Widget* w) {
+    return w->visible() && dynamic_cast<Fl_Button*>(w) && labelled(w, label);
+  }));
+}
+
+inline Fl_Input_* field(Fl_Group* window)
+{
+  return dynamic_cast<Fl_Input_*>(find(window, [](Fl_Widget* w) {
+    return w->visible() && dynamic_cast<Fl_Input_*>(w) != nullptr;
+  }));
+}
+
+template <class T>
+T* widget(Fl_Group* window)
+{
+  return dynamic_cast<T*>(find(window, [](Fl_Widget* w) { return dynamic_cast<T*>(w) != nullptr; }));
+}
+
+// Labels of the visible buttons, in widget order.
+inline std::vector<std::string> button_labels(Fl_Group* window)
+{
+  std::vector<std::string> labels;
+  find(window, [&labels](Fl_Widget* w) {
+    if (w->visible() && dynamic_cast<Fl_Button*>(w) && w->label())
+      labels.push_back(w->label());
+    return false;
+  });
+  return labels;
+}
+
+// True when some widget of the window carries exactly this label.
+inline bool shows(Fl_Group* window, const std::string& text)
+{
+  return find(window, [&text](Fl_Widget* w) { return w->label() && text == w->label(); }) != nullptr;
+}
+
+// The shown window that has a visible button with this label (the dialogs
+// are told apart by their buttons), or the shown window with this window
+// label.
+inline Fl_Window* window_with(const char* label)
+{
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+    if (!w->shown())
+      continue;
+    if (labelled(w, label) || button(w, label))
+      return w;
+  }
+  return nullptr;
+}
+
+inline void press(Fl_Button* b)
+{
+  b->do_callback();
+}
+
+// A queue of actions, each tried at every tick until it reports that it
+// acted. When one waits too long every window is hidden, so that a failing
+// test ends instead of hanging.
+class Script {
+public:
+  using Action = std::function<bool()>;
+
+  explicit Script(std::deque<Action> actions) : actions_(std::move(actions))
+  {
+    Fl::add_timeout(tick_seconds, tick, this);
+  }
+  ~Script() { Fl::remove_timeout(tick, this); }
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  bool finished() const { return actions_.empty(); }
+  bool timed_out() const { return timed_out_; }
+
+private:
+  static constexpr double tick_seconds = 0.02;
+  static constexpr int patience_ticks = 500;
+
+  static void tick(void* data)
+  {
+    Script* self = static_cast<Script*>(data);
+    if (self->actions_.empty())
+      return;
+    if (self->actions_.front()()) {
+      self->actions_.pop_front();
+      self->waited_ = 0;
+    } else if (++self->waited_ > patience_ticks) {
+      self->timed_out_ = true;
+      self->actions_.clear();
+      while (Fl_Window* w = Fl::first_window())
+        w->hide();
+      return;
+    }
+    Fl::repeat_timeout(tick_seconds, tick, data);
+  }
+
+  std::deque<Action> actions_;
+  int waited_ = 0;
+  bool timed_out_ = false;
+};
+
+}  // namespace robot
+
+#endif
