@@ -1,0 +1,33 @@
+// The BLIF scanner: cuts a circuit text into the grammar's tokens.
+//
+// Blanks and comments are skipped, every byte that fits no token (a carriage
+// return, a dot that begins no keyword, the digits 2 to 9, brackets) is
+// copied to the echo stream, and line breaks reach the grammar only where it
+// needs them (see lex_blif_newline_mode).
+#ifndef TREKGEN_AUTOMATON_LEX_BLIF_H
+#define TREKGEN_AUTOMATON_LEX_BLIF_H
+
+#include <iosfwd>
+
+#ifndef yyFlexLexerOnce
+#undef yyFlexLexer
+#define yyFlexLexer blifFlexLexer
+#include <FlexLexer.h>
+#endif
+
+// The token codes (TOKEN_NL = 258 ... TOKEN_ident = 268, 0 at the end).
+#include "automaton/parse_blif.tab.h"
+
+// Process-wide and never reset by a new or restarted scanner.
+// 1: a run of line breaks is returned as TOKEN_NL.
+// 0: the next run of line breaks is swallowed and sets the mode back to 1.
+// ".names" sets 1 (its line and its rows end with TOKEN_NL); the other
+// keywords set 0, so their lines end without a token.
+extern int lex_blif_newline_mode;
+
+// Sets the newline mode from a token code the way the keyword rules do:
+// TOKEN_names sets 1, the other keywords set 0, any other code changes
+// nothing.
+void blif_context(int token);
+
+#endif

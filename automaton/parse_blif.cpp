@@ -1,0 +1,113 @@
+#include "automaton/parse_blif.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "automaton/blif_report.h"
+#include "automaton/parse_blif.tab.h"
+
+class_blif_parser* pblif_parser = nullptr;
+
+class_blif_parser::class_blif_parser()
+    : preparse_ok(0),
+      trace_level(0),
+      trace_stream(nullptr),
+      lexer(nullptr),
+      declaration(nullptr),
+      automaton(nullptr),
+      initial_values(nullptr)
+{
+  pblif_parser = this;
+}
+
+class_blif_parser::~class_blif_parser()
+{
+  // The automaton keeps its own copy of the initial values.
+  delete[] initial_values;
+  if (pblif_parser == this)
+    pblif_parser = nullptr;
+}
+
+int class_blif_parser::parse(std::fstream& trace, int level)
+{
+  trace_stream = &trace;
+  trace_level = level;
+  return blifparse();
+}
+
+void class_blif_parser::trace(int law, int alternative, const char* text)
+{
+  if (trace_stream != nullptr)
+    blif_debuger_law(law, alternative, text, trace_level, *trace_stream);
+}
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& message)
+{
+  blif_report(message);
+  std::exit(1);
+}
+
+}  // namespace
+
+void class_blif_parser::latch_declared(const std::string& state,
+                                       const std::string& value)
+{
+  // The first pass fixed one variable per latch output, in latch order; a
+  // name it did not see (cut differently by the scanner) has no slot.
+  int index = signal_names.state_index(state);
+  if (index < 0)
+    refuse(blif_signal_message(
+        "PARSING ERROR: .latch line on a signal that is not a declared latch "
+        "variable !",
+        state));
+  initial_values[index] = value == "0" ? 0 : 1;
+}
+
+void class_blif_parser::names_declared(class_equation_blif& block)
+{
+  for (const std::string& name : block.names)
+    if (!signal_names.declares(name))
+      refuse(blif_signal_message(
+          "PARSING ERROR: .names line on a signal that is not declared !",
+          name));
+  const std::string defined = block.defined_signal();
+  if (signal_names.inputs.count(defined) != 0)
+    refuse(blif_signal_message("PARSING ERROR: .names table defines an input !",
+                               defined));
+  if (signal_names.state_index(defined) >= 0)
+    refuse(blif_signal_message(
+        "PARSING ERROR: .names table defines a latch variable !", defined));
+  if (block.has_overlong_row())
+    refuse("error in blif definition about \"" + defined + "\" variable");
+  if (block.output_polarity() < 0)
+    refuse(blif_signal_message(
+        "PARSING ERROR: .names table mixes rows of output 1 and rows of "
+        "output 0 !",
+        defined));
+  convert_block(block);
+}
+
+void class_blif_parser::circuit_complete()
+{
+  create_automaton();
+  std::cerr << "parsing terminated ..." << std::endl;
+  preparse_ok = 0;
+}
+
+void bliferror(const char* message)
+{
+  blif_report(message);
+}
+
+void blif_debuger_law(int law, int alternative, const char* text, int level,
+                      std::ostream& out)
+{
+  if (level != 1)
+    return;
+  out << law;
+  if (alternative != 1)
+    out << "," << alternative;
+  out << " --> " << text << std::endl;
+}

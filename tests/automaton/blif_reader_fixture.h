@@ -1,0 +1,111 @@
+// Runs the BLIF reader on a small circuit text written to a scratch file,
+// the way the command-line tool drives it, and keeps what it wrote.
+#ifndef TREKGEN_TESTS_AUTOMATON_BLIF_READER_FIXTURE_H
+#define TREKGEN_TESTS_AUTOMATON_BLIF_READER_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "automaton/lex.blif.h"
+#include "automaton/parse_blif.h"
+#include "dialogs/formspp.h"
+
+class BlifReader : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    // The mode is process-wide; a run of the tool starts at 0.
+    lex_blif_newline_mode = 0;
+    // Alerts then repeat their text on the error stream instead of waiting
+    // for someone to close a window.
+    fl_dialogs_force_headless(true);
+    const ::testing::TestInfo* info =
+        ::testing::UnitTest::GetInstance()->current_test_info();
+    path = ::testing::TempDir() + "blif_" + info->test_suite_name() + "_" +
+           info->name() + ".blif";
+    log_path = path + ".log";
+  }
+
+  void TearDown() override
+  {
+    fl_dialogs_force_headless(false);
+    std::remove(path.c_str());
+    std::remove(log_path.c_str());
+  }
+
+  void write(const std::string& text)
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+
+  // First pass only; returns what it wrote on the error stream.
+  std::string preparse(class_blif_parser& reader)
+  {
+    ::testing::internal::CaptureStderr();
+    reader.preparse(path.c_str());
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+  // Both passes with the given trace level; `errors` receives the error
+  // stream, `log` the echoed characters and the trace.
+  int read(const std::string& text, int level = 0)
+  {
+    write(text);
+    class_blif_parser reader;
+    std::ifstream in(path, std::ios::binary);
+    std::fstream log(log_path, std::ios::out | std::ios::trunc);
+    blifFlexLexer lexer(&in, &log);
+    reader.lexer = &lexer;
+    ::testing::internal::CaptureStderr();
+    reader.preparse(path.c_str());
+    lexer.yyrestart(&in);
+    int result = reader.parse(log, level);
+    errors = ::testing::internal::GetCapturedStderr();
+    log.close();
+    std::ifstream back(log_path, std::ios::binary);
+    std::ostringstream all;
+    all << back.rdbuf();
+    this->log = all.str();
+    if (reader.initial_values != nullptr)
+      initial_values.assign(reader.initial_values,
+                            reader.initial_values + reader.signals().states.size());
+    return result;
+  }
+
+  // Both passes in a process of its own, for the roads that end it.
+  void read_and_exit(const std::string& text)
+  {
+    write(text);
+    class_blif_parser reader;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream log;
+    blifFlexLexer lexer(&in, &log);
+    reader.lexer = &lexer;
+    reader.preparse(path.c_str());
+    lexer.yyrestart(&in);
+    std::fstream trace;
+    reader.parse(trace, 0);
+  }
+
+  std::string path, log_path;
+  std::string errors, log;
+  std::vector<int> initial_values;
+};
+
+// A regular expression matching the text literally.
+inline std::string literally(const std::string& text)
+{
+  std::string out;
+  for (char c : text) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+      out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+#endif
