@@ -17,6 +17,8 @@
 #include <string>
 
 class FlexLexer;
+class bdd;
+class bddpp_manager;
 class b_autom_dec;
 class b_automaton;
 class Bddexpression;
@@ -52,6 +54,13 @@ class class_equation_blif {
   // Builds the block's equation in the forest and returns it.
   Bddexpression* bddexpression_convert(Bddexpressionwood* wood);
 };
+
+// The function a checked table defines over the manager's variables of its
+// names: the disjunction of its rows' cubes, negated when the rows list the
+// signal's off-set; the constant 0 for a table without rows. The table must
+// neither mix on-set and off-set rows nor hold a row longer than its names.
+bdd blif_table_function(bddpp_manager& manager,
+                        const class_equation_blif& block);
 
 // The signals that the first pass found, each name in one role only.
 struct blif_signal_names {
