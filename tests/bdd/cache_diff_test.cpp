@@ -1,0 +1,130 @@
+// The computed table must change nothing observable: the same scripted
+// workload run with the table on and off gives the same results, the same
+// global ids and the same statistics report.
+#include "bdd/bddpp.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Trace {
+  std::vector<long> ids;        // global id and link of every result, in order
+  std::vector<std::string> stats;
+};
+
+std::string Stats_without_address(bddpp_manager& m) {
+  std::ostringstream out;
+  m.Bdd_stats(out);
+  std::string s = out.str();
+  std::size_t at = s.find("memory adress: ");
+  return s.erase(at, s.find(" Version", at) - at);
+}
+
+void Record(Trace& t, const bdd& f) {
+  t.ids.push_back(f.node()->global_id);
+  t.ids.push_back(f.link_type());
+}
+
+// Random connectives over a pool of functions, with variables inserted
+// above others and collections in between.
+Trace Random_workload(bool cache, unsigned seed) {
+  bddpp_manager m;
+  m.set_cache(cache);
+  std::mt19937 rng(seed);
+  std::vector<bdd> pool;
+  for (int i = 0; i < 6; ++i) pool.push_back(m.New_var_last("v" + std::to_string(i)));
+  pool.push_back(m.New_var_before(2L, "w0"));
+  pool.push_back(m.New_var_before(0L, "w1"));
+  pool.push_back(m.New_var_after(4L, "w2"));
+  Trace t;
+  for (int step = 0; step < 1500; ++step) {
+    const bdd& f = pool[rng() % pool.size()];
+    const bdd& g = pool[rng() % pool.size()];
+    const bdd& h = pool[rng() % pool.size()];
+    bdd r;
+    switch (rng() % 8) {
+      case 0: r = m.Bdd_and(f, g); break;
+      case 1: r = m.Bdd_or(f, m.Bdd_not(g)); break;
+      case 2: r = m.Bdd_xor(f, g); break;
+      case 3: r = m.Bdd_ite(f, g, h); break;
+      case 4: r = m.Bdd_nand(f, g); break;
+      case 5: r = m.Bdd_implication(f, g); break;
+      case 6: r = m.Bdd_eq(f, h); break;
+      default: r = m.Bdd_nor(g, h); break;
+    }
+    Record(t, r);
+    t.ids.push_back(m.Bdd_equiv(r, f) + 2 * m.Bdd_imply(f, r) + 4 * m.Bdds_excl(r, g));
+    if (pool.size() < 60)
+      pool.push_back(r);
+    else
+      pool[rng() % pool.size()] = r;
+    if (step % 300 == 299) {
+      pool.resize(20);
+      m.Bdd_gc();
+      t.stats.push_back(Stats_without_address(m));
+    }
+  }
+  t.stats.push_back(Stats_without_address(m));
+  return t;
+}
+
+// The n-queens constraints: heavy sharing, where the table spares most work.
+Trace Queens(bool cache, int n) {
+  bddpp_manager m;
+  m.set_cache(cache);
+  std::vector<bdd> x;
+  for (int i = 0; i < n * n; ++i) x.push_back(m.New_var_last("x" + std::to_string(i)));
+  bdd board = m.Bdd_one();
+  Trace t;
+  for (int r = 0; r < n; ++r) {
+    bdd row = m.Bdd_zero();
+    for (int c = 0; c < n; ++c) row = m.Bdd_or(row, x[r * n + c]);
+    board = m.Bdd_and(board, row);
+    Record(t, board);
+  }
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      bdd other = m.Bdd_one();
+      for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l) {
+          if (k == r && l == c) continue;
+          if (k == r || l == c || k - l == r - c || k + l == r + c)
+            other = m.Bdd_and(other, m.Bdd_not(x[k * n + l]));
+        }
+      board = m.Bdd_and(board, m.Bdd_implication(x[r * n + c], other));
+      Record(t, board);
+    }
+  t.stats.push_back(Stats_without_address(m));
+  return t;
+}
+
+}  // namespace
+
+TEST(BddCache, OnByDefault) {
+  bddpp_manager m;
+  EXPECT_TRUE(m.cache_enabled());
+  EXPECT_NE(m.cache(), nullptr);
+  m.set_cache(false);
+  EXPECT_FALSE(m.cache_enabled());
+  EXPECT_EQ(m.cache(), nullptr);
+}
+
+TEST(BddCache, RandomWorkloadIsTheSameBothWays) {
+  for (unsigned seed : {1u, 7u, 42u}) {
+    Trace on = Random_workload(true, seed), off = Random_workload(false, seed);
+    EXPECT_EQ(on.ids, off.ids) << "seed " << seed;
+    ASSERT_EQ(on.stats.size(), off.stats.size());
+    for (std::size_t i = 0; i < on.stats.size(); ++i)
+      EXPECT_EQ(on.stats[i], off.stats[i]) << "seed " << seed << ", report " << i;
+  }
+}
+
+TEST(BddCache, QueensAreTheSameBothWays) {
+  Trace on = Queens(true, 5), off = Queens(false, 5);
+  EXPECT_EQ(on.ids, off.ids);
+  EXPECT_EQ(on.stats, off.stats);
+}
