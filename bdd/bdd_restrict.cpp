@@ -1,0 +1,294 @@
+// Restriction by a cube, a value array or a function; quantification of one
+// variable; projection on the first variables of the order; composition and
+// renaming of variables.
+//
+// The recursions below remember their sub-results in the manager's computed
+// table under an operation code of their own call, so that a shared node is
+// expanded once per call. A sub-problem met again would only find its nodes
+// already in the unique table, so global ids and creation order stay those
+// of the plain expansion.
+#include "bdd/bddpp.h"
+
+#include "bdd/bdd_cache.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Die() {
+  std::cerr.flush();
+  std::cout.flush();
+  std::exit(1);
+}
+
+[[noreturn]] void Null_function() {
+  std::cerr << "Error in Bdd_cube_reduce(): bdd has a Null pointer!" << std::endl;
+  Die();
+}
+
+inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id]; }
+
+// Restriction of a node by a value array. Complementing the operand
+// complements the result and makes the same nodes, so results are kept for
+// the link type +1 only.
+struct array_restrictor {
+  bddpp_manager* m;
+  const int* values;
+  bdd_cache* cache;
+  std::uint32_t op;
+
+  bdd_node* Run(int a, bdd_node* x, int& link) {
+    for (;;) {
+      if (!x) Null_function();
+      if (x->var_id == -1) {
+        link = a;
+        return x;
+      }
+      const long p = Position(x);
+      const int v = values[p];
+      if (v == 1) {
+        x = x->then_node;
+      } else if (v != 2) {
+        a *= x->else_link_type;
+        x = x->else_node;
+      } else {
+        return Expand(a, x, p, link);
+      }
+    }
+  }
+
+  bdd_node* Expand(int a, bdd_node* x, long p, int& link) {
+    const std::uintptr_t key = bdd_cache::tag(x, 1);
+    bdd_node* r;
+    int l;
+    if (cache && cache->find(op, key, 0, 0, r, l)) {
+      link = l * a;
+      return r;
+    }
+    int t, e;
+    bdd_node* tn = Run(1, x->then_node, t);
+    bdd_node* en = Run(x->else_link_type, x->else_node, e);
+    if (tn == en && t == e) {
+      r = tn;
+      l = t;
+    } else {
+      l = 1;
+      r = m->Find_or_create_bdd_node(p, t, e, tn, en, l);
+    }
+    if (cache) cache->store(op, key, 0, 0, r, l);
+    link = l * a;
+    return r;
+  }
+};
+
+// Existential projection on the positions above c.
+struct projector {
+  bddpp_manager* m;
+  long c;
+  bdd_cache* cache;
+  std::uint32_t op;
+
+  bdd Run(const bdd& f) {
+    bdd_node* x = f.node();
+    if (x == m->Bdd_node_one()) return f;
+    const long p = m->Node_position(x);
+    if (p >= c) return m->Bdd_one();
+    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
+    bdd_node* r;
+    int l;
+    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(m, l, r);
+    bdd k1 = Run(m->Bdd_then(f));
+    bdd k0 = Run(m->Bdd_else(f));
+    bdd result = m->Bdd_ite(1, p, k1, k0);
+    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
+    return result;
+  }
+};
+
+// Composition: f with the variable of v (by creation number) replaced by g.
+struct composer {
+  bddpp_manager* m;
+  long var_id;
+  const bdd& g;
+  bdd_cache* cache;
+  std::uint32_t op;
+
+  bdd Run(const bdd& f) {
+    bdd_node* x = f.node();
+    if (x == m->Bdd_node_one()) return f;
+    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
+    bdd_node* r;
+    int l;
+    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(m, l, r);
+    bdd c1 = Run(m->Bdd_then(f));
+    bdd c0 = Run(m->Bdd_else(f));
+    bdd result = x->var_id == var_id ? m->Bdd_ite(g, c1, c0)
+                                     : m->Bdd_ite(1, m->Node_position(x), c1, c0);
+    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
+    return result;
+  }
+};
+
+// Renaming through a table of positions; -1 takes the variable as 1.
+struct renamer {
+  bddpp_manager* m;
+  const long* table;
+  bdd_cache* cache;
+  std::uint32_t op;
+
+  bdd Run(const bdd& f) {
+    bdd_node* x = f.node();
+    if (x == m->Bdd_node_one()) return f;
+    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
+    bdd_node* r;
+    int l;
+    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(m, l, r);
+    const long p = m->Node_position(x);
+    bdd y = m->Bdd_var_by_index(table[p]);
+    bdd r0 = Run(m->Bdd_else(f));
+    bdd r1 = Run(m->Bdd_then(f));
+    bdd result = m->Bdd_ite(y, r1, r0);
+    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
+    return result;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Restriction by a value array or a cube
+// ---------------------------------------------------------------------------
+bdd_node* bddpp_manager::Bdd_cube_reduce(int link, bdd_node* x, int* values, int& result_link) {
+  bdd_cache* c = cache();
+  array_restrictor r{this, values, c, c ? c->New_op() : 0};
+  return r.Run(link, x, result_link);
+}
+
+bdd_node* bddpp_manager::Bdd_cube_reduce(int link, bdd_node* x, int cube_link, bdd_node* cube,
+                                         int& result_link) {
+  if (!x) Null_function();
+  result_link = link;
+  if (x == constant_node) return x;
+  if (!cube) {
+    std::cerr << "Error in Bdd_cube_reduce(): assertion has a Null pointer!" << std::endl;
+    Die();
+  }
+  if (cube == constant_node) return x;
+  std::vector<int> values(static_cast<std::size_t>(variables_number), 2);
+  Bdd_node_to_literals(cube_link, cube, values.data());
+  return Bdd_cube_reduce(link, x, values.data(), result_link);
+}
+
+bdd bddpp_manager::Bdd_cube_reduce(const bdd& f, const bdd& c) {
+  int link = 1;
+  bdd_node* r = Bdd_cube_reduce(f.link_type(), f.node(), c.link_type(), c.node(), link);
+  return bdd(this, link, r);
+}
+
+bdd bddpp_manager::Bdd_eval(const bdd& f, int* values) {
+  bdd r = f;
+  for (long i = 0; i < variables_number; ++i) {
+    if (values[i] == 1)
+      r = Bdd_cube_reduce(r, Bdd_var_by_index(i));
+    else if (values[i] == 0)
+      r = Bdd_cube_reduce(r, Bdd_not(Bdd_var_by_index(i)));
+  }
+  return r;
+}
+
+int bddpp_manager::Variable_true_awaited(const bdd& f, long position) {
+  if (position < 0 || position >= variables_number) return 0;
+  if (!Variable_awaited(f, position)) return 0;
+  return Bdd_is_zero_tautologic(Bdd_cube_reduce(f, Bdd_var_by_index(position))) ? 0 : 1;
+}
+
+int bddpp_manager::Variable_false_awaited(const bdd& f, long position) {
+  if (position < 0 || position >= variables_number) return 0;
+  if (!Variable_awaited(f, position)) return 0;
+  return Bdd_is_zero_tautologic(Bdd_cube_reduce(f, Bdd_not(Bdd_var_by_index(position)))) ? 0
+                                                                                         : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Quantification of one variable
+// ---------------------------------------------------------------------------
+namespace {
+
+// The two restrictions of f by the literal v and by its complement, or
+// false when f stays as it is (v no literal, or f independent of it).
+bool Both_restrictions(bddpp_manager* m, const bdd& f, const bdd& v, bdd& by_v, bdd& by_not_v) {
+  if (!m->Bdd_is_var(v) && !m->Bdd_is_negvar(v)) return false;
+  if (!m->Bdd_depends_on(f, v)) return false;
+  by_v = m->Bdd_cube_reduce(f, v);
+  by_not_v = m->Bdd_cube_reduce(f, m->Bdd_not(v));
+  return true;
+}
+
+}  // namespace
+
+bdd bddpp_manager::Bdd_exist(const bdd& f, const bdd& v) {
+  bdd r1, r0;
+  if (!Both_restrictions(this, f, v, r1, r0)) return f;
+  return Bdd_or(r1, r0);
+}
+
+bdd bddpp_manager::Bdd_forall(const bdd& f, const bdd& v) {
+  bdd r1, r0;
+  if (!Both_restrictions(this, f, v, r1, r0)) return f;
+  return Bdd_and(r1, r0);
+}
+
+// ---------------------------------------------------------------------------
+// Restriction by a function
+// ---------------------------------------------------------------------------
+bdd bddpp_manager::Bdd_reduce(const bdd& f, const bdd& g) {
+  if (!exists_common_variables(f, g)) return f;
+  if (Bdd_is_cube(g)) return Bdd_cube_reduce(f, g);
+  // The conjunction of the restrictions of f by every path cube of g.
+  bdd rest = g;
+  bdd result = Bdd_one();
+  while (!Bdd_is_zero_tautologic(rest)) {
+    bdd c = Bdd_satisfy(rest);
+    if (!Bdd_is_cube(c)) {
+      std::cerr << "ERROR about !!!" << std::endl;
+      Print_bdd_structure(std::cerr, c);
+      Die();
+    }
+    result = Bdd_and(result, Bdd_cube_reduce(f, c));
+    rest = Bdd_and(rest, Bdd_not(c));
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Projection, composition and renaming
+// ---------------------------------------------------------------------------
+bdd bddpp_manager::Bdd_keep_first_variables(const bdd& f, long c) {
+  bdd_cache* k = cache();
+  projector p{this, c, k, k ? k->New_op() : 0};
+  return p.Run(f);
+}
+
+bdd bddpp_manager::Bdd_compose(const bdd& f, const bdd& v, const bdd& g) {
+  if (!Bdd_is_var(v)) {
+    std::cerr << "Warning in bddpp_manager::Bdd_compose(): second parametre is not a variable!"
+              << std::endl;
+    return Bdd_zero();
+  }
+  return Bdd_compose_loc(f, v, g);
+}
+
+bdd bddpp_manager::Bdd_compose_loc(const bdd& f, const bdd& v, const bdd& g) {
+  bdd_cache* k = cache();
+  // A v without node matches no variable: f is rebuilt unchanged.
+  composer c{this, v.node() ? v.node()->var_id : -3, g, k, k ? k->New_op() : 0};
+  return c.Run(f);
+}
+
+bdd bddpp_manager::Bdd_replace_vars(const bdd& f, long* table) {
+  bdd_cache* k = cache();
+  renamer r{this, table, k, k ? k->New_op() : 0};
+  return r.Run(f);
+}

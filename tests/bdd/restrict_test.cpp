@@ -1,0 +1,181 @@
+// Restriction, quantification, projection, composition and renaming.
+#include "bdd/bddpp.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// x0..x3 at positions 0..3, created out of order (ids 1, 3, 0, 2), so that
+// a mix-up of positions and creation numbers shows.
+struct Restrict : ::testing::Test {
+  bddpp_manager m;
+  bdd x2 = m.New_var_last("x2");
+  bdd x0 = m.New_var_before(0L, "x0");
+  bdd x3 = m.New_var_last("x3");
+  bdd x1 = m.New_var_after(0L, "x1");
+  bdd one = m.Bdd_one();
+  bdd zero = m.Bdd_zero();
+  bdd Not(const bdd& f) { return m.Bdd_not(f); }
+  bdd And(const bdd& f, const bdd& g) { return m.Bdd_and(f, g); }
+  bdd Or(const bdd& f, const bdd& g) { return m.Bdd_or(f, g); }
+  bdd Xor(const bdd& f, const bdd& g) { return m.Bdd_xor(f, g); }
+};
+
+// a, b, c created in order (variable nodes 2, 3, 4), for pinned ids.
+struct RestrictAbc : ::testing::Test {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a");
+  bdd b = m.New_var_last("b");
+  bdd c = m.New_var_last("c");
+};
+
+}  // namespace
+
+TEST_F(Restrict, CubeRestriction) {
+  bdd f = Or(And(x0, x1), And(And(Not(x0), x1), x2));
+  const long next = m.Bdd_total_size();
+  // Both sides become x1: its own node, not a node of x0 over two equal children.
+  EXPECT_EQ(m.Bdd_cube_reduce(f, x2), x1);
+  EXPECT_EQ(m.Bdd_total_size(), next);
+  EXPECT_EQ(m.Bdd_cube_reduce(f, Not(x1)), zero);
+  EXPECT_EQ(m.Bdd_cube_reduce(f, And(Not(x0), Not(x2))), zero);
+  EXPECT_EQ(m.Bdd_cube_reduce(Not(f), And(x1, Not(x3))), Not(Or(x0, x2)));
+  EXPECT_EQ(m.Bdd_cube_reduce(f, one), f);
+  EXPECT_EQ(m.Bdd_cube_reduce(f, zero), f);
+  EXPECT_EQ(m.Bdd_cube_reduce(one, x2), one);
+  EXPECT_EQ(m.Bdd_cube_reduce(zero, x2), zero);
+  // A function that is no cube restricts by the literals of one path.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(m.Bdd_cube_reduce(f, Or(x0, x2)), x1);  // x0 = 0, x2 = 1
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Warning 1: Bddpp_manager::Bdd_node_to_literals() not used with a cube ...\n");
+
+  std::vector<int> v{2, 1, 2, 0};
+  int link = 0;
+  bdd_node* r = m.Bdd_cube_reduce(-1, f.node(), v.data(), link);
+  EXPECT_EQ(bdd(&m, link, r), Not(Or(x0, x2)));
+}
+
+TEST_F(Restrict, EvalAndAwaitedValues) {
+  bdd f = And(x0, x1);
+  struct Case {
+    std::vector<int> values;
+    bdd result;
+  } cases[] = {
+      {{1, 2, 2, 2}, x1},
+      {{0, 2, 2, 2}, zero},
+      {{2, 2, 2, 2}, f},
+      {{1, 1, 0, 7}, one},  // entries other than 0 and 1 leave the variable free
+  };
+  for (Case& c : cases) EXPECT_EQ(m.Bdd_eval(f, c.values.data()), c.result);
+
+  bdd g = And(x0, Not(x1));
+  EXPECT_EQ(m.Variable_true_awaited(g, 1), 0);
+  EXPECT_EQ(m.Variable_false_awaited(g, 1), 1);
+  EXPECT_EQ(m.Variable_true_awaited(g, 0), 1);
+  EXPECT_EQ(m.Variable_false_awaited(g, 0), 0);
+  for (long p : {2L, 3L, -1L, 4L, 100L}) {
+    EXPECT_EQ(m.Variable_true_awaited(g, p), 0) << p;
+    EXPECT_EQ(m.Variable_false_awaited(g, p), 0) << p;
+  }
+}
+
+TEST_F(Restrict, Quantification) {
+  bdd f = And(x0, x1);
+  EXPECT_EQ(m.Bdd_exist(f, x1), x0);
+  EXPECT_EQ(m.Bdd_exist(f, Not(x1)), x0);
+  EXPECT_EQ(m.Bdd_forall(f, x1), zero);
+  EXPECT_EQ(m.Bdd_forall(Or(x0, x1), x1), x0);
+  EXPECT_EQ(m.Bdd_exist(Xor(x2, x3), x3), one);
+  EXPECT_EQ(m.Bdd_forall(Xor(x2, x3), Not(x2)), zero);
+  // No literal, or a variable f does not depend on: f itself.
+  EXPECT_EQ(m.Bdd_exist(f, And(x0, x1)), f);
+  EXPECT_EQ(m.Bdd_forall(f, one), f);
+  EXPECT_EQ(m.Bdd_exist(f, x3), f);
+}
+
+TEST_F(Restrict, RestrictionByAFunction) {
+  EXPECT_EQ(m.Bdd_reduce(x0, x1), x0);
+  EXPECT_EQ(m.Bdd_reduce(x0, one), x0);
+  EXPECT_EQ(m.Bdd_reduce(x0, zero), x0);
+  EXPECT_EQ(m.Bdd_reduce(And(x0, x1), x1), x0);
+  // Path cubes x0, then not x0 and x1: not x1 and 1.
+  EXPECT_EQ(m.Bdd_reduce(Xor(x0, x1), Or(x0, x1)), Not(x1));
+  // Path cubes x2 and not x3 (giving x1), then not x2 and x3 (giving 1).
+  EXPECT_EQ(m.Bdd_reduce(Or(And(x1, x2), And(Not(x2), x3)), Xor(x2, x3)), x1);
+}
+
+TEST_F(Restrict, ProjectionOnTheFirstVariables) {
+  EXPECT_EQ(m.Bdd_keep_first_variables(And(x0, x2), 1), x0);
+  EXPECT_EQ(m.Bdd_keep_first_variables(And(Not(x1), Xor(x0, x3)), 2), Not(x1));
+  EXPECT_EQ(m.Bdd_keep_first_variables(Or(And(x0, x3), And(x1, Not(x3))), 2), Or(x0, x1));
+  for (bdd f : {And(x0, x2), Not(And(x0, x2)), Xor(x1, x3), x3})
+    EXPECT_EQ(m.Bdd_keep_first_variables(f, 0), one);
+  for (long c : {4L, 9L}) EXPECT_EQ(m.Bdd_keep_first_variables(Xor(x1, x3), c), Xor(x1, x3));
+  EXPECT_EQ(m.Bdd_keep_first_variables(zero, 0), zero);
+  EXPECT_EQ(m.Bdd_keep_first_variables(one, 2), one);
+}
+
+TEST_F(Restrict, CompositionAndRenaming) {
+  EXPECT_EQ(m.Bdd_compose(And(x0, x1), x1, Not(x2)), And(x0, Not(x2)));
+  EXPECT_EQ(m.Bdd_compose(Xor(x1, x3), x3, x1), zero);
+  EXPECT_EQ(m.Bdd_compose(Or(x2, x3), x2, And(x0, x3)), x3);
+  EXPECT_EQ(m.Bdd_compose(x0, x1, x2), x0);
+  EXPECT_EQ(m.Bdd_compose(one, x1, x2), one);
+  for (const bdd& v : {Not(x1), And(x0, x1), one}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(m.Bdd_compose(x1, v, x2), zero);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning in bddpp_manager::Bdd_compose(): second parametre is not a variable!\n");
+  }
+
+  long swap[] = {2, 3, 0, 1};
+  EXPECT_EQ(m.Bdd_replace_vars(And(x0, Not(x1)), swap), And(x2, Not(x3)));
+  EXPECT_EQ(m.Bdd_replace_vars(Or(And(x0, Not(x1)), x2), swap), Or(And(x2, Not(x3)), x0));
+  long drop[] = {0, -1, 2, 3};
+  EXPECT_EQ(m.Bdd_replace_vars(And(x0, Not(x1)), drop), zero);
+  EXPECT_EQ(m.Bdd_replace_vars(Or(x1, x3), drop), one);
+  long same[] = {1, 1, 2, 3};
+  EXPECT_EQ(m.Bdd_replace_vars(Xor(x0, x1), same), zero);
+  EXPECT_EQ(m.Bdd_replace_vars(one, swap), one);
+}
+
+TEST_F(RestrictAbc, PinnedIds) {
+  bdd f = m.Bdd_and(a, b);  // node 5
+  bdd r = m.Bdd_compose(f, b, m.Bdd_not(c));
+  // Only a and not c is new, made as node 6 = not (a ? c : 1).
+  EXPECT_EQ(r, m.Bdd_and(a, m.Bdd_not(c)));
+  EXPECT_EQ(r.node()->global_id, 6);
+  EXPECT_EQ(r.link_type(), -1);
+  EXPECT_EQ(m.Bdd_total_size(), 7);
+
+  // Restriction makes nodes only where both sides differ, directly: g by
+  // not a is a node already there; g by c needs one new node, not a or b.
+  bdd g = m.Bdd_or(m.Bdd_and(a, b), m.Bdd_and(m.Bdd_not(a), m.Bdd_or(b, c)));
+  const long next = m.Bdd_total_size();
+  EXPECT_EQ(m.Bdd_cube_reduce(g, m.Bdd_not(a)), m.Bdd_or(b, c));
+  EXPECT_EQ(m.Bdd_total_size(), next);
+  bdd h = m.Bdd_cube_reduce(g, c);
+  EXPECT_EQ(h.node()->global_id, next);
+  EXPECT_EQ(m.Bdd_total_size(), next + 1);
+  EXPECT_EQ(h, m.Bdd_or(m.Bdd_not(a), b));
+
+  // Renaming onto a variable above the others.
+  long table[] = {0, 1, 0};
+  EXPECT_EQ(m.Bdd_replace_vars(m.Bdd_and(c, m.Bdd_not(b)), table), m.Bdd_and(a, m.Bdd_not(b)));
+}
+
+TEST(BddRestrictDeath, NullOperandsEnd) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a");
+  EXPECT_EXIT(m.Bdd_cube_reduce(bdd(), a), ::testing::ExitedWithCode(1),
+              "^Error in Bdd_cube_reduce\\(\\): bdd has a Null pointer!\n$");
+  EXPECT_EXIT(m.Bdd_cube_reduce(a, bdd()), ::testing::ExitedWithCode(1),
+              "^Error in Bdd_cube_reduce\\(\\): assertion has a Null pointer!\n$");
+  std::vector<int> v{2};
+  int link;
+  EXPECT_EXIT(m.Bdd_cube_reduce(1, nullptr, v.data(), link), ::testing::ExitedWithCode(1),
+              "bdd has a Null pointer!");
+}
