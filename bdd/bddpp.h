@@ -332,7 +332,8 @@ class bddpp_manager {
 
   // ---- two-level minimisation ---------------------------------------------------
   void Bdd_sop(const bdd& f, std::list<bdd>& cubes, int strategy);
-  int Bdd_sop(const bdd& f, bdd* cubes, int strategy);
+  // Obsolete array form: copies at most size cubes; returns how many it copied.
+  int Bdd_sop(const bdd& f, bdd* cubes, int size, int strategy);
   void Bdd_sop_0(const bdd& f, std::list<bdd>& cubes);
   void Bdd_sop_1(const bdd& f, std::list<bdd>& cubes);
   void Bdd_sop_2(const bdd& f, std::list<bdd>& cubes);
@@ -490,6 +491,14 @@ class bddpp_manager {
   bdd_node* Make_variable_node(long id);
   // Interned support of a node (computed once per node).
   const bdd_support& Node_support(bdd_node* x);
+
+  // ---- sums of products already computed (two-level minimisation) -----------------
+  // Owned by bdd_minimise.cpp; its entries hold no references.
+  struct sop_memo;
+  struct sop_memo_deleter {
+    void operator()(sop_memo* p) const;
+  };
+  std::unique_ptr<sop_memo, sop_memo_deleter> sop_memo_;
 
  private:
   void Grow_variable_arrays();
