@@ -1,0 +1,277 @@
+// Equations and forests of equations over one BDD manager.
+//
+// A `Bddexpression` gives one variable (its left member) the value of a
+// Boolean function (its right member); an abstract equation has no right
+// member and is defined by a text and by dependency sets given explicitly.
+// A `Bddexpressionwood` keeps the equations of one manager in a table
+// indexed by the order position of their variable, with, per position, the
+// users set (positions of the equations that read the variable) and the late
+// date, and for the whole forest the set of positions holding an equation and
+// the level count of the dates (0 while the dates are not computed).
+//
+// Conventions shared by every member:
+// - positions are variable order positions of the forest's manager;
+// - recursive walks are bounded by the covered count (the date propagation
+//   by twice that count);
+// - messages go to the standard error stream, each line ended by std::endl.
+#ifndef TREKGEN_EQUATIONS_BDDEXPRESSION_H
+#define TREKGEN_EQUATIONS_BDDEXPRESSION_H
+
+#include "bdd/bddpp.h"
+
+#include <list>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+class Bddexpressionwood;
+
+// ---------------------------------------------------------------------------
+// Equation
+// ---------------------------------------------------------------------------
+class Bddexpression {
+ public:
+  // ---- fields (read and written directly by the forest and its callers) ----
+  Bddexpressionwood* wood = nullptr;  // not owned; null for a free equation
+  std::string name;
+  bdd variable;                       // left member; null handle when none
+  int abstraction = 1;                // 1: defined by ExpDef and explicit sets
+  std::string ExpDef;                 // definition text of an abstract equation
+  bdd expression;                     // right member; null when abstract
+  long W = 1;                         // weight on the critical paths
+  std::set<long> dependances;         // positions the right member reads
+  long early_date = 0;
+  int user_type = 0;                  // caller's tag, see the keep lists
+
+  // ---- construction ----------------------------------------------------------
+  Bddexpression();
+  explicit Bddexpression(Bddexpressionwood* forest);
+  Bddexpression(std::string name, Bddexpressionwood* forest, bdd variable, bdd expression,
+                long early, long late);
+  Bddexpression(std::string name, Bddexpressionwood* forest, bdd variable, bdd expression,
+                long early, long late, int user_type);
+  Bddexpression(Bddexpressionwood* forest, bdd variable, bdd expression, long early, long late);
+  Bddexpression(std::string name, Bddexpressionwood* forest, bdd variable, bdd expression,
+                std::string ExpDef, long early, long late, int user_type);
+  Bddexpression(long id, Bddexpressionwood* forest, std::set<long>* readers,
+                std::set<long>* reads, long early, long late);
+  Bddexpression(long id, Bddexpressionwood* forest, std::set<long>* readers,
+                std::set<long>* reads, std::string ExpDef, long early, long late);
+  Bddexpression(long id, Bddexpressionwood* forest, std::set<long>& reads, std::string ExpDef,
+                long early, long late);
+  // Unregistered copy in the source's forest.
+  Bddexpression(const Bddexpression& source);
+  // Unregistered copy into another forest, handles rebuilt by position.
+  Bddexpression(Bddexpressionwood* destination, const Bddexpression& source);
+  // Copy from the forest `from` into `to`, registered in `to`.
+  Bddexpression(Bddexpressionwood* from, Bddexpressionwood* to, const Bddexpression& source);
+  Bddexpression& operator=(const Bddexpression& source);
+  ~Bddexpression();
+
+  // ---- right member ------------------------------------------------------------
+  // Replace the right member of a registered equation and keep the users sets
+  // in step; the three first also walk the critical paths.
+  void setBddExp(bdd f);
+  void append_or_exp(bdd f);
+  void append_and_exp(bdd f);
+  void setBddExp(bdd f, long early, long late);
+  void append_not_exp();
+  // Only for a free equation.
+  void setBddExp(bddpp_manager* m, bdd f);
+  void setBddVar(bddpp_manager* m, bdd v);
+
+  // ---- other fields -----------------------------------------------------------
+  void setExpDef(std::string text);
+  std::string getExpDef() const { return ExpDef; }
+  void setAbstraction(int v) { abstraction = v; }
+  void setW(long w) { W = w; }
+  long getW() const { return W; }
+  void setUserType(int t) { user_type = t; }
+  int getUserType() const { return user_type; }
+  void setBddexpressionwood(Bddexpressionwood* f);
+  long getLateDate() const;
+  void setLateDate(long d);
+
+  // ---- dependency sets -----------------------------------------------------------
+  void internal_build_dependances();
+  void internal_build_dependances(bddpp_manager* m);
+  void build_normal_dependances();
+  std::set<long> set_of_index_used_variables() const;
+  void add_specific_var_dependance(long p) { dependances.insert(p); }
+  std::string my_bddname() const;
+
+  // ---- reports --------------------------------------------------------------------
+  std::string debug_in_string() const;
+
+  // Splitting on a variable (causality-loop breaking).
+  void Shannon_expand(long v, long& positive, long& negative);
+
+ private:
+  // Position of the left variable in the forest's manager; -3 without forest,
+  // manager or variable of that manager.
+  long own_position() const;
+  void replace_right_member(bdd f);
+  // Shared body of the copies; `from` is the manager of the source's handles.
+  void copy_from(Bddexpressionwood* destination, const Bddexpression& source,
+                 bddpp_manager* from);
+};
+
+bool operator==(const Bddexpression& x, const Bddexpression& y);
+bool operator!=(const Bddexpression& x, const Bddexpression& y);
+std::ostream& operator<<(std::ostream& os, const Bddexpression& e);
+
+// ---------------------------------------------------------------------------
+// Forest
+// ---------------------------------------------------------------------------
+class Bddexpressionwood {
+ public:
+  // ---- fields --------------------------------------------------------------
+  int shared_manager = 0;            // 0: the forest owns and deletes its manager
+  bddpp_manager* manager = nullptr;
+  std::set<long> exp_ids;            // positions holding an equation
+  long nb_vars = 0;                  // covered count
+  long array_length = 1;             // power of two, at most 2^29
+  std::vector<Bddexpression*> exp_table;   // array_length entries
+  std::vector<std::set<long>> users;        // users set of each position
+  std::vector<long> late_dates;             // late date of each position
+  long nb_level = 0;                 // 0: dates not computed
+
+  // ---- construction ------------------------------------------------------------
+  Bddexpressionwood();
+  explicit Bddexpressionwood(bddpp_manager* m);
+  explicit Bddexpressionwood(Bddexpressionwood* source);
+  Bddexpressionwood(const Bddexpressionwood& source);
+  Bddexpressionwood& operator=(const Bddexpressionwood& source);
+  ~Bddexpressionwood();
+
+  // ---- array upkeep and variables --------------------------------------------------
+  void update_bdd_vars();
+  void update_bdd_vars(long inserted);
+  bdd New_var_last(const std::string& name);
+  long Index_new_var_last(const std::string& name);
+  bdd New_var_before_by_bdd(bdd v, const std::string& name);
+  bdd New_var_before_by_index(long p, const std::string& name);
+  bdd New_var_after_by_bdd(bdd v, const std::string& name);
+  bdd New_var_after_by_index(long p, const std::string& name);
+
+  // ---- registration and look-ups ------------------------------------------------------
+  void learn_expression(Bddexpression* e);
+  void learn_abstract_expression(Bddexpression* e, std::set<long>* readers);
+  Bddexpression* exp(int n);
+  Bddexpression* exp_by_index(long p);
+  Bddexpression* exp_by_bdd(bdd v);
+  Bddexpression* exp_by_bddname(const std::string& name);
+  Bddexpression* exp_by_name(const std::string& name);
+  long Index_exp_by_name(const std::string& name);
+  std::string Name_exp_by_index(long p);
+  std::string Name_exp_by_bdd(bdd v);
+  std::string Bddname_exp_by_index(long p);
+  std::string Bddname_exp_by_bdd(bdd v);
+  long exp_number() const { return static_cast<long>(exp_ids.size()); }
+  long Nb_bdd_vars() const { return nb_vars; }
+  long Nb_level() const { return nb_level; }
+  Bddexpression** Exp_table() { return exp_table.data(); }
+
+  // ---- removal ----------------------------------------------------------------
+  void forget_expression_by_bddid(long p);
+  void absolute_forget_expression_by_bddid(long p);
+  void clean(std::set<long>& keep);
+  void clean(std::list<long>& keep);
+
+  // ---- dependencies and the rest ---------------------------------------------------
+  void internal_global_build_dependances();
+  std::set<long> Set_of_index_used_variables();
+  void update_nb_level(long v) { nb_level = v; }
+  void append_not_expression(long p);
+  void delete_prefixe_names(const std::string& prefix);
+
+  // ---- dates and orders -------------------------------------------------------
+  long compute_dates();
+  long compute_dates(std::list<long>& positions);
+  void early_propagation(long position, long date);
+  void late_propagation(long position, long date);
+  std::list<long> loop_detection();
+  std::list<long> earliest_sort() const;
+  std::list<long> latest_sort() const;
+
+  // ---- causality-loop breaking -------------------------------------------------
+  std::set<long> loop_breaking(std::set<long> candidates, int& status);
+
+  // ---- reports ----------------------------------------------------------------
+  void stat(std::ostream& os) const;
+  void coherence_dependances_check(std::ostream& os) const;
+
+  // ---- critical paths, closures, dependency tree -----------------------------------
+  long down_critical_path(long position, long depth, long w);
+  long up_critical_path(long position, long depth, long w);
+  void useless_local(long position);
+  std::set<long> down_dependances(long position, long depth, std::set<long>& accumulated);
+  std::set<long> up_dependances(long position, long depth, std::set<long>& accumulated);
+  void stat_early_dep(std::ostream& os, long position);
+  void internal_stat_early_dep(std::ostream& os, long position, int indent,
+                               std::list<long>* visited);
+
+  // ---- simplifications -----------------------------------------------------------
+  void constants_propagation(std::list<int>& keep);
+  void constants_propagation();
+  int global_tautology();
+  void reduce_expressions(bdd care, std::list<int>& keep);
+  void reduce_expressions(bdd care);
+  void reduce_expressions_when_var_forgotten_by_exist_op(long v);
+  void reduce_expressions_when_var_forgotten_by_forall_op(long v);
+  bdd reduce_proposition_by_assertion();
+  long reduce_proposition_by_variable();
+  void suppress_locals(std::list<int>& keep);
+  void suppress_locals();
+  void suppress_wires(std::list<int>& keep);
+  void suppress_wires();
+  void suppress_local(long v);
+
+ private:
+  friend class Bddexpression;
+  bool holds(long p) const {
+    return p >= 0 && p < nb_vars && exp_table[static_cast<std::size_t>(p)] != nullptr;
+  }
+  Bddexpression* at(long p) const { return exp_table[static_cast<std::size_t>(p)]; }
+  std::set<long>& users_of(long p) { return users[static_cast<std::size_t>(p)]; }
+  long& late_of(long p) { return late_dates[static_cast<std::size_t>(p)]; }
+  long late_of(long p) const { return late_dates[static_cast<std::size_t>(p)]; }
+
+  void release_content();
+  void copy_content(const Bddexpressionwood& source);
+  void resize_arrays(long length);
+  void grow_length_to(long count);
+  void register_equation(Bddexpression* e, std::set<long>* readers);
+  void remove_equation(long p, bool clean_users);
+  void dates_step(long p, const char* message);
+  std::list<long> sort_by(bool early) const;
+
+  // Critical paths: memoised on acyclic parts, the plain walk elsewhere.
+  long down_critical_walk(long position, long depth, long w);
+  long up_critical_walk(long position, long depth, long w, bool inline_on_cycle);
+  bool down_memo(long position, long depth, long& best);
+  bool up_memo(long position, long depth, long& best);
+  // The critical-path walks of the right-member setters, whose results
+  // nobody reads: the same bound, but a cycle is cut with a warning instead
+  // of being inlined, so that a setter never ends the process.
+  void walk_after_replacement(long position, const std::set<long>& reads);
+  void down_dep_into(long position, long depth, std::set<long>& result);
+  void up_dep_into(long position, long depth, std::set<long>& result);
+
+  // Inlining of an equation into its readers.
+  void compose_into(Bddexpression* reader, const Bddexpression* local);
+  void inline_into_readers(long v, bool rebuild);
+  bool inlinable(long v);
+  void drop_inlined(long v);
+  void clean_users_sets();
+  void self_dependance_report(long v);
+  void restrict_all(int mode, const bdd& by);
+};
+
+std::ostream& operator<<(std::ostream& os, const Bddexpressionwood& forest);
+
+long PERT(Bddexpressionwood* forest);
+void affiche_level(long n, bddpp_manager* manager, long* values);
+
+#endif  // TREKGEN_EQUATIONS_BDDEXPRESSION_H

@@ -1,0 +1,284 @@
+// Forest simplifications: constant propagation, restriction and
+// quantification of every right member, inlining of locals and wires.
+#include "equations/Bddexpression.h"
+
+#include "utilities/list_set.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+enum restriction_mode { by_care = 0, by_exist = 1, by_forall = 2 };
+
+bool has_right_member(const Bddexpression* e) {
+  return e && !e->abstraction && e->expression.node();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Constant propagation
+// ---------------------------------------------------------------------------
+void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
+  std::vector<long> removed;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (long p : exp_ids) {
+      Bddexpression* e = holds(p) ? at(p) : nullptr;
+      if (!has_right_member(e) || users_of(p).empty()) continue;
+      bdd literal;
+      if (manager->Bdd_is_tautology(e->expression, 1))
+        literal = manager->Bdd_var_by_index(p);
+      else if (manager->Bdd_is_tautology(e->expression, 0))
+        literal = manager->Bdd_not(manager->Bdd_var_by_index(p));
+      else
+        continue;
+      for (long r : users_of(p)) {
+        Bddexpression* reader = holds(r) ? at(r) : nullptr;
+        if (!has_right_member(reader)) continue;
+        reader->expression = manager->Bdd_reduce(reader->expression, literal);
+        reader->internal_build_dependances();
+      }
+      changed = true;
+      if (!item_in(keep, e->user_type)) {
+        delete e;
+        exp_table[static_cast<std::size_t>(p)] = nullptr;
+        removed.push_back(p);
+      }
+      // Emptied at once, so that p is taken only once until the rebuild.
+      users_of(p).clear();
+    }
+  }
+  for (long p : removed) exp_ids.erase(p);
+  internal_global_build_dependances();
+}
+
+void Bddexpressionwood::constants_propagation() {
+  std::list<int> none;
+  constants_propagation(none);
+}
+
+int Bddexpressionwood::global_tautology() {
+  constants_propagation();
+  for (long p : exp_ids) {
+    if (!holds(p)) continue;
+    const Bddexpression* e = at(p);
+    if (!has_right_member(e) || !manager->Bdd_is_tautology(e->expression)) return 0;
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Restriction and quantification of every right member
+// ---------------------------------------------------------------------------
+void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
+  // A cube (a state, on the test-path generator's road) is read into a value
+  // array once; each right member then takes a single cofactor walk, which
+  // gives what restricting by the cube itself gives.
+  std::vector<int> values;
+  const bool cube = mode == by_care && by.node() && !manager->Bdd_is_tautology(by) &&
+                    manager->Bdd_is_cube(by);
+  if (cube) {
+    values.assign(static_cast<std::size_t>(std::max(1L, manager->variables_number)), 2);
+    manager->Bdd_to_literals(by, values.data());
+  }
+  for (long p : exp_ids) {
+    Bddexpression* e = holds(p) ? at(p) : nullptr;
+    if (!has_right_member(e)) continue;
+    const std::set<long> before = e->set_of_index_used_variables();
+    const bdd& f = e->expression;
+    if (mode == by_exist) {
+      e->expression = manager->Bdd_exist(f, by);
+    } else if (mode == by_forall) {
+      e->expression = manager->Bdd_forall(f, by);
+    } else if (!cube) {
+      e->expression = manager->Bdd_reduce(f, by);
+    } else if (!manager->Bdd_is_tautology(f) && manager->exists_common_variables(f, by)) {
+      int link = 1;
+      bdd_node* x = manager->Bdd_cube_reduce(f.link_type(), f.node(), values.data(), link);
+      e->expression = bdd(manager, link, x);
+    }
+    e->build_normal_dependances();
+    const std::set<long> after = e->set_of_index_used_variables();
+    if (after == before) continue;
+    for (long a : after)
+      if (!before.count(a) && a >= 0 && a < nb_vars) users_of(a).insert(p);
+    for (long b : before)
+      if (!after.count(b) && b >= 0 && b < nb_vars) users_of(b).erase(p);
+  }
+}
+
+void Bddexpressionwood::reduce_expressions(bdd care, std::list<int>& keep) {
+  restrict_all(by_care, care);
+  constants_propagation(keep);
+}
+
+void Bddexpressionwood::reduce_expressions(bdd care) {
+  std::list<int> none;
+  reduce_expressions(care, none);
+}
+
+void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_exist_op(long v) {
+  restrict_all(by_exist, manager->Bdd_var_by_index(v));
+  constants_propagation();
+}
+
+void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_forall_op(long v) {
+  restrict_all(by_forall, manager->Bdd_var_by_index(v));
+  constants_propagation();
+}
+
+// ---------------------------------------------------------------------------
+// Questions for the reduction of a proposition
+// ---------------------------------------------------------------------------
+bdd Bddexpressionwood::reduce_proposition_by_assertion() {
+  for (long p : latest_sort()) {
+    const Bddexpression* e = at(p);
+    if (e->abstraction || !manager->Bdd_is_tautology(e->expression))
+      return manager->Bdd_one_implicant(e->expression);
+  }
+  return manager->Bdd_one();
+}
+
+// The first equation by (early date, position) that is read and reads
+// something, early date within 0 .. level count.
+long Bddexpressionwood::reduce_proposition_by_variable() {
+  if (nb_level < 0) return -1;
+  long chosen = -1;
+  for (long p : exp_ids) {
+    if (!holds(p)) continue;
+    const Bddexpression* e = at(p);
+    if (e->early_date < 0 || e->early_date > nb_level) continue;
+    if (users_of(p).empty() || e->dependances.empty()) continue;
+    if (chosen < 0 || e->early_date < at(chosen)->early_date) chosen = p;
+  }
+  return chosen < 0 ? -1 : *at(chosen)->dependances.begin();
+}
+
+// ---------------------------------------------------------------------------
+// Inlining
+// ---------------------------------------------------------------------------
+// Inlines the equation at v into every reader. With `rebuild`, each rewritten
+// reader's dependency set is recomputed from its new right member; otherwise
+// it is adjusted (v out, the dependency in), which is cheaper but may keep a
+// dependency the composition made disappear.
+void Bddexpressionwood::inline_into_readers(long v, bool rebuild) {
+  const Bddexpression* local = at(v);
+  const std::set<long> reads(local->dependances);
+  for (long d : reads) {
+    if (d < 0 || d >= nb_vars) continue;
+    users_of(d).erase(v);
+    std::vector<long> orphans;
+    const std::set<long> readers(users_of(v));
+    for (long r : readers) {
+      if (holds(r)) {
+        Bddexpression* reader = at(r);
+        compose_into(reader, local);
+        if (rebuild) {
+          reader->internal_build_dependances();
+        } else {
+          reader->dependances.erase(v);
+          reader->dependances.insert(d);
+        }
+      } else {
+        orphans.push_back(r);
+      }
+      users_of(d).erase(v);
+      users_of(d).insert(r);
+    }
+    for (long r : orphans) users_of(v).erase(r);
+  }
+}
+
+void Bddexpressionwood::drop_inlined(long v) {
+  delete at(v);
+  exp_table[static_cast<std::size_t>(v)] = nullptr;
+  users_of(v).clear();
+  exp_ids.erase(v);
+}
+
+void Bddexpressionwood::clean_users_sets() {
+  for (long i = 0; i < nb_vars; ++i) {
+    std::set<long>& readers = users_of(i);
+    for (auto it = readers.begin(); it != readers.end();) {
+      if (!holds(*it) || !at(*it)->dependances.count(i))
+        it = readers.erase(it);
+      else
+        ++it;
+    }
+  }
+}
+
+// Whether inlining v is sound: v must not read itself (its own readers would
+// change under the walk), and every reader must have a right member for the
+// composition to rewrite.
+bool Bddexpressionwood::inlinable(long v) {
+  if (users_of(v).count(v) || at(v)->dependances.count(v)) return false;
+  for (long r : users_of(v))
+    if (holds(r) && at(r)->abstraction) return false;
+  return true;
+}
+
+void Bddexpressionwood::suppress_locals(std::list<int>& keep) {
+  for (long i = 0; i < nb_vars; ++i) {
+    const Bddexpression* e = holds(i) ? at(i) : nullptr;
+    if (!e || e->abstraction || item_in(keep, e->user_type) || users_of(i).empty() ||
+        e->dependances.empty() || !inlinable(i))
+      continue;
+    inline_into_readers(i, false);
+    drop_inlined(i);
+  }
+  constants_propagation();
+  clean_users_sets();
+}
+
+void Bddexpressionwood::suppress_locals() {
+  std::list<int> none;
+  suppress_locals(none);
+}
+
+void Bddexpressionwood::suppress_wires(std::list<int>& keep) {
+  for (long i = 0; i < nb_vars; ++i) {
+    const Bddexpression* e = holds(i) ? at(i) : nullptr;
+    if (!e || e->abstraction || item_in(keep, e->user_type) || users_of(i).empty() ||
+        e->dependances.size() != 1)
+      continue;
+    bool abstract_reader = false;
+    for (long r : users_of(i))
+      if (holds(r) && at(r)->abstraction) abstract_reader = true;
+    if (abstract_reader) continue;
+    inline_into_readers(i, false);
+    drop_inlined(i);
+    late_of(i) = 0;
+  }
+  constants_propagation();
+  clean_users_sets();
+  for (long c = 0; c < nb_vars; ++c) {
+    if (!holds(c)) continue;
+    at(c)->early_date = up_critical_path(c, 1, 1);
+    if (!holds(c)) continue;
+    at(c)->setLateDate(down_critical_path(c, 1, 0));
+  }
+}
+
+void Bddexpressionwood::suppress_wires() {
+  std::list<int> none;
+  suppress_wires(none);
+}
+
+void Bddexpressionwood::suppress_local(long v) {
+  if (!holds(v) || at(v)->abstraction || users_of(v).empty() || at(v)->dependances.empty())
+    return;
+  if (users_of(v).count(v) || at(v)->dependances.count(v)) {
+    self_dependance_report(v);
+    return;
+  }
+  if (!inlinable(v)) return;
+  inline_into_readers(v, false);
+  drop_inlined(v);
+  constants_propagation();
+  clean_users_sets();
+}

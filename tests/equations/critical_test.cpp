@@ -1,0 +1,154 @@
+// Critical paths, dependency closures, the reading tree and right-member
+// replacement.
+#include "forest_fixture.h"
+
+#include <sstream>
+
+namespace {
+
+struct ChainTest : ForestTest {
+  void SetUp() override {
+    declare({"a", "x", "y"});
+    eq("x", Not(v("a")));
+    eq("y", Not(v("x")));
+  }
+};
+
+TEST_F(ChainTest, CriticalPaths) {
+  EXPECT_EQ(w.down_critical_path(1, 0, 0), 1);
+  EXPECT_EQ(w.up_critical_path(2, 0, 1), 3);
+  EXPECT_EQ(w.up_critical_path(1, 1, 1), 2);
+  EXPECT_EQ(w.down_critical_path(2, 1, 0), 0);
+  EXPECT_EQ(w.up_critical_path(0, 0, 4), 4);  // no equation at a
+  at(1)->setW(5);
+  at(2)->setW(2);
+  EXPECT_EQ(w.up_critical_path(2, 0, 1), 8);
+  EXPECT_EQ(w.down_critical_path(1, 0, 0), 2);
+  EXPECT_EQ(w.down_critical_path(0, 0, 7), 14);
+}
+
+// Started deep enough, the upward walk reaches the bound even without a
+// cycle and inlines what it stands on there.
+TEST_F(ChainTest, UpwardWalkInlinesAtTheBound) {
+  EXPECT_EQ(w.up_critical_path(2, 2, 1), 3);
+  EXPECT_EQ(at(2)->expression, v("a"));
+  EXPECT_EQ(at(2)->dependances, S({0}));
+  EXPECT_TRUE(users(1).empty());
+  EXPECT_NE(at(1), nullptr);  // the inlined equation stays, read by nothing
+}
+
+TEST_F(ChainTest, Closures) {
+  std::set<long> none;
+  EXPECT_EQ(w.up_dependances(2, 0, none), S({0, 1}));
+  EXPECT_EQ(w.down_dependances(0, 0, none), S({1, 2}));
+  std::set<long> seed{7};
+  EXPECT_EQ(w.down_dependances(1, 0, seed), S({2, 7}));
+}
+
+struct CycleTest : ForestTest {
+  void SetUp() override {
+    declare({"a", "b"});
+    eq("a", Not(v("b")));
+    eq("b", Not(v("a")));
+  }
+};
+
+TEST_F(CycleTest, ClosuresStopWithoutWarning) {
+  std::set<long> none;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(w.up_dependances(0, 0, none), S({0, 1}));
+  EXPECT_EQ(w.down_dependances(0, 0, none), S({0, 1}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(CycleTest, DownwardPathWarnsOnce) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(w.down_critical_path(0, 0, 0), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "WARNING in Bddexpressionwood::down_critical_path():\n"
+            "   possible infinite recursion due to a signals cycle\n");
+}
+
+TEST_F(CycleTest, UpwardPathEndsOnSelfDependence) {
+  EXPECT_EXIT(w.up_critical_path(0, 0, 1), testing::ExitedWithCode(1),
+              "ERROR: detected self-dependance about variable : 1 !!!");
+}
+
+// A setter whose new right member closes a cycle warns and goes on: it
+// never ends the process, and the forest is left consistent.
+TEST(RightMemberCycle, SettersCutTheCycleWithAWarning) {
+  for (int setter = 0; setter < 3; ++setter) {
+    Bddexpressionwood w;
+    bddpp_manager& m = *w.manager;
+    bdd a = w.New_var_last("a"), b = w.New_var_last("b"), c = w.New_var_last("c");
+    Bddexpression* ea = new Bddexpression("a", &w, a, m.Bdd_not(b), 0, 0);
+    Bddexpression* eb = new Bddexpression("b", &w, b, c, 0, 0);
+    testing::internal::CaptureStderr();
+    if (setter == 0) eb->setBddExp(m.Bdd_not(a));
+    if (setter == 1) eb->append_or_exp(m.Bdd_not(a));
+    if (setter == 2) eb->append_and_exp(m.Bdd_not(a));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING in Bddexpressionwood::up_critical_path():\n"
+                       "   possible infinite recursion due to a signals cycle\n"),
+              std::string::npos)
+        << setter;
+    EXPECT_TRUE(eb->dependances.count(0)) << setter;
+    EXPECT_EQ(w.users[0], S({1}));
+    EXPECT_EQ(w.users[1], S({0}));
+    EXPECT_EQ(ea->expression, m.Bdd_not(b));
+  }
+}
+
+TEST_F(ChainTest, SettersKeepUsersInStep) {
+  declare({"c"});
+  testing::internal::CaptureStderr();
+  at(2)->setBddExp(Or(v("a"), v("c")));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(users(1).empty());
+  EXPECT_EQ(users(0), S({1, 2}));
+  EXPECT_EQ(users(3), S({2}));
+  at(2)->append_and_exp(zero());
+  EXPECT_TRUE(at(2)->dependances.empty());
+  EXPECT_EQ(users(0), S({1}));
+  at(2)->append_or_exp(v("x"));
+  EXPECT_EQ(at(2)->expression, v("x"));
+  EXPECT_EQ(users(1), S({2}));
+
+  Bddexpression free_equation;
+  testing::internal::CaptureStderr();
+  free_equation.setBddExp(one());
+  free_equation.append_or_exp(one());
+  free_equation.append_and_exp(one());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "In Bddexpression::setBddExp(): \n   no wood defined! Aborted  ...\n"
+            "In Bddexpression::append_or_exp(): \n   no wood defined! Aborted  ...\n"
+            "   no wood defined! Aborted  ...\n");
+}
+
+TEST_F(ForestTest, ReadingTree) {
+  declare({"a", "x1", "x2", "y"});
+  eq("x1", Not(v("a")));
+  eq("x2", v("a"));
+  eq("y", And(v("x1"), v("x2")));
+  std::ostringstream os;
+  w.stat_early_dep(os, 3);
+  EXPECT_EQ(os.str(),
+            "y (3)\n"
+            "   | x1 (1)\n"
+            "      | a (0)\n"
+            "   | x2 (2)\n"
+            "      | a (0) -->\n");
+}
+
+TEST_F(ChainTest, UselessLocal) {
+  w.useless_local(2);  // nobody reads y
+  w.useless_local(0);  // no equation
+  EXPECT_EQ(at(2)->expression, Not(v("x")));
+  w.useless_local(1);
+  EXPECT_EQ(at(2)->expression, v("a"));
+  EXPECT_EQ(at(2)->dependances, S({0}));
+  EXPECT_TRUE(users(1).empty());
+  EXPECT_NE(at(1), nullptr);
+}
+
+}  // namespace
