@@ -152,3 +152,28 @@ TEST_F(ChainTest, UselessLocal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Forty levels of two equations, each reading both equations of the level
+// below: 2^40 chains, so the paths must be measured once per position.
+TEST_F(ForestTest, CriticalPathsOnAWideLadder) {
+  const int levels = 40;
+  declare({"i0", "i1"});
+  std::string below_a = "i0", below_b = "i1";
+  for (int k = 1; k <= levels; ++k) {
+    const std::string a = "a" + std::to_string(k), b = "b" + std::to_string(k);
+    declare({a.c_str(), b.c_str()});
+    eq(a, And(v(below_a), v(below_b)));
+    eq(b, Or(v(below_a), Not(v(below_b))));
+    below_a = a;
+    below_b = b;
+  }
+  at(5)->setW(10);  // b2
+  const long top = 2 * levels;
+  EXPECT_EQ(w.up_critical_path(top, 0, 1), 1 + levels + 9);
+  EXPECT_EQ(w.down_critical_path(0, 0, 0), levels + 9);
+  EXPECT_EQ(w.down_critical_path(top, 0, 0), 0);
+}
+
+}  // namespace
