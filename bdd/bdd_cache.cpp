@@ -3,7 +3,7 @@
 
 namespace {
 // Largest table: 2^22 entries of 40 bytes.
-const unsigned max_log2_size = 22;
+const unsigned max_log2_size = 18;
 }  // namespace
 
 bdd_cache::bdd_cache(unsigned log2_size)

@@ -137,6 +137,60 @@ const bdd_support& bdd_node::Support() {
 // ---------------------------------------------------------------------------
 // Nodes
 // ---------------------------------------------------------------------------
+#if defined(__SANITIZE_ADDRESS__)
+void* bdd_node::operator new(std::size_t size) { return ::operator new(size); }
+void bdd_node::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+namespace {
+
+// Blocks of node size, carved from large chunks in address order so that
+// nodes made one after the other sit side by side. Freed blocks are reused.
+// The pool lives as long as the process (managers may be destroyed late).
+class node_pool {
+ public:
+  void* get() {
+    if (!free_) refill();
+    void* p = free_;
+    free_ = *static_cast<void**>(p);
+    return p;
+  }
+  void put(void* p) {
+    *static_cast<void**>(p) = free_;
+    free_ = p;
+  }
+
+ private:
+  void refill() {
+    const std::size_t count = 4096;
+    char* chunk = static_cast<char*>(::operator new(count * sizeof(bdd_node)));
+    chunks_.push_back(chunk);
+    for (std::size_t i = count; i-- > 0;) put(chunk + i * sizeof(bdd_node));
+  }
+  void* free_ = nullptr;
+  std::vector<char*> chunks_;
+};
+
+node_pool& Pool() {
+  static node_pool* pool = new node_pool;
+  return *pool;
+}
+
+}  // namespace
+
+void* bdd_node::operator new(std::size_t size) {
+  if (size != sizeof(bdd_node)) return ::operator new(size);
+  return Pool().get();
+}
+
+void bdd_node::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (size != sizeof(bdd_node))
+    ::operator delete(p);
+  else
+    Pool().put(p);
+}
+#endif
+
 bdd_node::bdd_node()
     : manager(nullptr),
       signature(-3),

@@ -13,15 +13,15 @@ bddpp_manager::bddpp_manager() { Init_empty_kernel(16); }
 
 bddpp_manager::~bddpp_manager() {
   if (unique_table) {
-    // Parents before children: a child is always older than its parent, so
-    // descending global ids never touch a node after it was freed.
+    // Every node goes: detach the children first, so that no destructor
+    // touches a node freed before it, whatever the order of the table.
     std::vector<bdd_node*> nodes;
     nodes.reserve(unique_table->size());
     unique_table->for_each([&](bdd_node* x) { nodes.push_back(x); });
-    std::sort(nodes.begin(), nodes.end(),
-              [](const bdd_node* x, const bdd_node* y) { return x->global_id > y->global_id; });
-    for (bdd_node* x : nodes) delete x;
     delete unique_table;
+    unique_table = nullptr;
+    for (bdd_node* x : nodes) x->then_node = x->else_node = nullptr;
+    for (bdd_node* x : nodes) delete x;
   }
   delete constant_node;
   delete[] names;

@@ -100,6 +100,10 @@ class bdd_node {
   ~bdd_node();
   bdd_node(const bdd_node&) = delete;
   bdd_node& operator=(const bdd_node&) = delete;
+  // Nodes come from a pool of fixed-size blocks (plain heap blocks in
+  // sanitizer builds, so that misuse is still caught there).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // Structural check of this node and everything below it; non-zero when correct.
   int is_correct();
