@@ -1,8 +1,10 @@
 #include "utilities/Stringexp.h"
 
 #include <iostream>
+#include <vector>
 
 #include "utilities/Stringpp.h"
+#include "utilities/Stringpp_scan.h"
 #include "utilities/list_set.h"
 
 namespace {
@@ -35,26 +37,34 @@ int expressions_checker::check(const std::string& text) {
 
 std::string expressions_checker::rec_check(const std::string& text, int* depth, int* error,
                                            int* position) {
+  // Sub-expressions are followed with a stack of the opening tokens still
+  // open, innermost last, rather than by recursion, so that deeply nested
+  // input cannot exhaust the call stack. The trace and the counters are those
+  // of a recursive descent: the lines of a nested level sit between the
+  // "tok=" part and the " state=" part of the line of its opening token.
+  std::vector<std::size_t> open_tokens;
   int state = operand_expected;
-  std::string remaining = text;
+  std::size_t at = 0;  // start of the text not read yet
   for (;;) {
-    std::string after;
-    std::string tok = next_Stringtoken(remaining, ' ', &after);
+    std::size_t begin, end;
+    scan_Stringtoken(text, at, ' ', begin, end);
+    std::string tok = text.substr(begin, end - begin);
     std::cerr << "tok=" << tok;
-    bool end = tok.empty() || tok == " ";
+    at = end;
+    bool last = tok.empty() || tok == " ";
     if (state == operand_expected) {
-      if (end) state = failed;
+      if (last) state = failed;
       else if (numbers) state = operator_expected;
       else if (item_in(variables, tok)) state = operator_expected;
       else if (item_in(operators, tok))
         state = read_number(kinds, item_where(operators, tok)) == 1 ? operand_expected : failed;
       else if (item_in(openings, tok)) {
         ++*depth;
-        after = rec_check(after, depth, error, position);
-        state = *error ? failed : operator_expected;
+        open_tokens.push_back(tok.size());
+        continue;  // the nested level starts, expecting an operand
       } else state = failed;
     } else {
-      if (end) state = level_ended;
+      if (last) state = level_ended;
       else if (item_in(operators, tok))
         state = read_number(kinds, item_where(operators, tok)) == 2 ? operand_expected : failed;
       else if (item_in(closings, tok)) {
@@ -63,13 +73,21 @@ std::string expressions_checker::rec_check(const std::string& text, int* depth, 
       } else state = failed;
     }
     std::cerr << " state=" << state << std::endl;
-    remaining = after;
-    if (state == level_ended) break;
-    *position += static_cast<int>(tok.size()) + 1;
-    if (state == failed) break;
+    if (state != level_ended) *position += static_cast<int>(tok.size()) + 1;
+    if (state == operand_expected || state == operator_expected) continue;
+    // This level is over; back in the enclosing one, its opening token is
+    // read: the enclosing level fails with it or goes on after it.
+    for (;;) {
+      if (state != level_ended) *error = 1;
+      if (open_tokens.empty()) return text.substr(at);
+      std::size_t opening = open_tokens.back();
+      open_tokens.pop_back();
+      state = *error ? failed : operator_expected;
+      std::cerr << " state=" << state << std::endl;
+      *position += static_cast<int>(opening) + 1;
+      if (state == operator_expected) break;
+    }
   }
-  if (state != level_ended) *error = 1;
-  return remaining;
 }
 
 int Stringtype(const std::string&) { return 2; }

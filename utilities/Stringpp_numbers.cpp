@@ -294,9 +294,12 @@ std::string dtoS(double x, int n) {
   // Integer part and scaled fraction are kept in 64 bits; out of that range
   // (or with more digits than 64 bits hold) the standard formatter writes it.
   if (!(x < 9.0e18) || n > 18) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", n < 0 ? 0 : (n > 300 ? 300 : n), x);
-    std::string s = sign + buf;
+    int digits = n < 0 ? 0 : n;
+    int len = std::snprintf(nullptr, 0, "%.*f", digits, x);
+    std::string text(static_cast<std::size_t>(len > 0 ? len : 0) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%.*f", digits, x);
+    text.pop_back();
+    std::string s = sign + text;
     if (n <= 0) s += ".";
     return s;
   }

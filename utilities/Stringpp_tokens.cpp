@@ -1,5 +1,6 @@
 // Searches, tokens, records, substitutions, trimming and the edit distance.
 #include "utilities/Stringpp.h"
+#include "utilities/Stringpp_scan.h"
 
 #include <algorithm>
 #include <iostream>
@@ -51,27 +52,33 @@ bool contains_token(const std::string& text, const std::string& token) {
 
 // ---------------------------------------------------------- tokens, records
 
-std::string next_Stringtoken(std::string text, char separator, std::string* rest) {
-  std::string token, after;
-  if (!text.empty()) {
-    std::size_t i = text.find_first_not_of(separator);
-    if (i == std::string::npos) {
-      token.assign(1, separator);
-    } else {
-      char c = text[i];
-      std::size_t j = i + 1;
-      if (c == '-') {
-        while (j < text.size() && (is_digit(text[j]) || text[j] == '.') && text[j] != separator)
-          ++j;
-      } else if (est_lc(c)) {
-        while (j < text.size() && est_lc(text[j]) && text[j] != separator) ++j;
-      }
-      token = text.substr(i, j - i);
-      after = text.substr(j);
-    }
+void scan_Stringtoken(const std::string& text, std::size_t from, char separator,
+                      std::size_t& begin, std::size_t& end) {
+  const std::size_t n = text.size();
+  begin = end = n;
+  if (from >= n) return;
+  std::size_t i = text.find_first_not_of(separator, from);
+  if (i == std::string::npos) {
+    // Separators only: the token is one separator, the last of the text.
+    begin = n - 1;
+    return;
   }
-  if (rest) *rest = after;
-  return token;
+  char c = text[i];
+  std::size_t j = i + 1;
+  if (c == '-') {
+    while (j < n && (is_digit(text[j]) || text[j] == '.') && text[j] != separator) ++j;
+  } else if (est_lc(c)) {
+    while (j < n && est_lc(text[j]) && text[j] != separator) ++j;
+  }
+  begin = i;
+  end = j;
+}
+
+std::string next_Stringtoken(std::string text, char separator, std::string* rest) {
+  std::size_t begin, end;
+  scan_Stringtoken(text, 0, separator, begin, end);
+  if (rest) *rest = text.substr(end);
+  return text.substr(begin, end - begin);
 }
 
 std::string next_record(const std::string& text, char separator, std::string& rest) {

@@ -1,6 +1,7 @@
 #include "utilities/g_time.h"
 
 #include <cstdint>
+#include <climits>
 
 #include "utilities/platform.h"
 
@@ -23,6 +24,14 @@ void usleep(int microseconds) {
 }  // namespace trekgen
 
 namespace {
+
+// Day arithmetic is done in 64 bits and brought back to 32 bits as a 32-bit
+// machine would wrap it, so that absurd dates give a value, never undefined
+// behaviour.
+int wrap32(long long v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  return u <= 0x7fffffffu ? static_cast<int>(u) : static_cast<int>(u - 0x80000000u) + INT32_MIN;
+}
 
 // The user time read as a calendar date and recombined from its day of the
 // month down to the millisecond: exact below 31 days of user time.
@@ -61,30 +70,31 @@ int g_annee_bissextile(int year) {
 }
 
 int g_nb_jours_annee_courante(int day, int month, int year) {
-  int base;
-  if (month <= 7) base = 31 * (month - 1) - (month - 1) / 2;
-  else base = 31 * (month - 8) - (month - 8) / 2 + 214;
-  if (month >= 3) base = base + g_annee_bissextile(year) - 2;
-  return base + day - 1;
+  long long m = month, base;
+  if (m <= 7) base = 31 * (m - 1) - (m - 1) / 2;
+  else base = 31 * (m - 8) - (m - 8) / 2 + 214;
+  if (m >= 3) base = base + g_annee_bissextile(year) - 2;
+  return wrap32(base + day - 1);
 }
 
 int g_nb_jours(int day, int month, int year) {
   if (month < 1 || month > 12 || year < 1 || day < 1 || day > 31) return -1;
-  return 365 * year + year / 4 - year / 100 + year / 400 - g_annee_bissextile(year) +
-         g_nb_jours_annee_courante(day, month, year) - 1;
+  long long y = year;
+  return wrap32(365 * y + y / 4 - y / 100 + y / 400 - g_annee_bissextile(year) +
+                g_nb_jours_annee_courante(day, month, year) - 1);
 }
 
 int g_datecomplete(int day_number, int* day, int* month, int* year) {
   int y = static_cast<int>(day_number / 365.242191);
-  int off = day_number - g_nb_jours(1, 1, y);
-  int d = off + 1;
+  long long off = static_cast<long long>(day_number) - g_nb_jours(1, 1, y);
+  int d = wrap32(off + 1);
   if (g_annee_bissextile(y)) {
     if (d > 366) {
-      d = off - 365;
+      d = wrap32(off - 365);
       ++y;
     }
   } else if (d > 365) {
-    d = off - 364;
+    d = wrap32(off - 364);
     ++y;
   }
   const int lengths[12] = {31, g_annee_bissextile(y) ? 29 : 28, 31, 30, 31, 30,
@@ -105,7 +115,7 @@ int g_numero_semaine(int day_number) {
   g_datecomplete(day_number, &d, &m, &y);
   int b = g_nb_jours(1, 1, y);
   int c = b % 7;
-  return (day_number - b + c) / 7 + (c <= 3 ? 1 : 0);
+  return wrap32((static_cast<long long>(day_number) - b + c) / 7 + (c <= 3 ? 1 : 0));
 }
 
 void g_date_aujourdhui(int* second, int* minute, int* hour, int* day, int* month, int* year) {

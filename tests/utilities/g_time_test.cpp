@@ -60,6 +60,19 @@ TEST(Calendar, DateFromDayNumberRoundTrips) {
   }
 }
 
+TEST(Calendar, AbsurdDatesGiveAValueWithoutOverflow) {
+  // Years and days far outside the calendar's domain wrap as 32-bit sums;
+  // under the undefined-behaviour sanitizer a signed overflow stops the test.
+  g_nb_jours(1, 1, 2147483647);
+  int d, m, y;
+  g_datecomplete(2147483647, &d, &m, &y);
+  g_datecomplete(-2147483647 - 1, &d, &m, &y);
+  EXPECT_GE(m, 1);
+  EXPECT_LE(m, 12);
+  g_numero_semaine(2147483647);
+  g_nb_jours_annee_courante(2147483647, 12, 2000);
+}
+
 TEST(Calendar, WeekNumbersAndNames) {
   EXPECT_EQ(719526 % 7, 3);
   EXPECT_EQ(g_time_jour(3), "Jeudi");

@@ -74,3 +74,18 @@ TEST(CheckerKinds, FirstDeclaredKindWinsAndOddKindsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Checker, DeepNestingNeedsNoDeepCallStack) {
+  const int n = 100000;
+  std::string open, close;
+  for (int i = 0; i < n; ++i) {
+    open += "( ";
+    close += " )";
+  }
+  EXPECT_EQ(run(open + "a" + close), 0);
+  EXPECT_EQ(run(open + "a"), 1 + 2 * n + 2);  // the depth stays n
+}
+
+}  // namespace

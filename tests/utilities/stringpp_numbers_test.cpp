@@ -172,6 +172,8 @@ TEST(NumberWriters, DtoSRoundsAsWritten) {
   // Past 32 bits the integer part is still written whole.
   EXPECT_EQ(dtoS(5e9, 1), "5000000000.0");
   EXPECT_EQ(dtoS(-1e20, 2), "-100000000000000000000.00");
+  EXPECT_EQ(dtoS(1e300, 1).size(), 303u);
+  EXPECT_EQ(dtoS(0.5, 25), "0.5000000000000000000000000");
 }
 
 }  // namespace
