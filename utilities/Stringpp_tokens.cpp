@@ -21,6 +21,18 @@ bool is_word_char(char c) {
   }
 }
 
+// The text before the separator at p, the rest after it; no separator (npos):
+// the whole text and an empty rest.
+std::string split_at(const std::string& text, std::size_t p, std::string& rest) {
+  if (p == std::string::npos) {
+    rest.clear();
+    return text;
+  }
+  std::string record = text.substr(0, p);
+  rest = text.substr(p + 1);
+  return record;
+}
+
 int position(std::size_t p) { return p == std::string::npos ? -1 : static_cast<int>(p); }
 
 }  // namespace
@@ -82,14 +94,7 @@ std::string next_Stringtoken(std::string text, char separator, std::string* rest
 }
 
 std::string next_record(const std::string& text, char separator, std::string& rest) {
-  std::size_t p = text.find(separator);
-  if (p == std::string::npos) {
-    rest.clear();
-    return text;
-  }
-  std::string record = text.substr(0, p);
-  rest = text.substr(p + 1);
-  return record;
+  return split_at(text, text.find(separator), rest);
 }
 
 std::string next_record(const std::string& text, const char* separators, std::string& rest,
@@ -99,26 +104,16 @@ std::string next_record(const std::string& text, const char* separators, std::st
     for (std::size_t k = 0; k < nsep; ++k) {
       if (text[i] == separators[k]) {
         found = separators[k];
-        std::string record = text.substr(0, i);
-        rest = text.substr(i + 1);
-        return record;
+        return split_at(text, i, rest);
       }
     }
   }
   found = ' ';
-  rest.clear();
-  return text;
+  return split_at(text, std::string::npos, rest);
 }
 
 std::string last_record(const std::string& text, char separator, std::string& rest) {
-  std::size_t p = text.rfind(separator);
-  if (p == std::string::npos) {
-    rest.clear();
-    return text;
-  }
-  std::string record = text.substr(0, p);
-  rest = text.substr(p + 1);
-  return record;
+  return split_at(text, text.rfind(separator), rest);
 }
 
 // ---------------------------------------------------------- substitutions
