@@ -22,11 +22,13 @@ bool is_word_char(char c) {
 }
 
 // The text before the separator at p, the rest after it; no separator (npos):
-// the whole text and an empty rest.
+// the whole text and an empty rest. The record is taken before the rest is
+// written, so that a caller may pass one string as both text and rest.
 std::string split_at(const std::string& text, std::size_t p, std::string& rest) {
   if (p == std::string::npos) {
+    std::string record(text);
     rest.clear();
-    return text;
+    return record;
   }
   std::string record = text.substr(0, p);
   rest = text.substr(p + 1);

@@ -81,6 +81,20 @@ TEST(Records, SplitAtSeparators) {
   EXPECT_EQ(rest, "abc");
 }
 
+TEST(Records, TextAndRestMayBeTheSameString) {
+  std::string line = "a b c";
+  std::vector<std::string> words;
+  while (!line.empty()) words.push_back(next_record(line, ' ', line));
+  EXPECT_EQ(words, (std::vector<std::string>{"a", "b", "c"}));
+  line = "x/y";
+  EXPECT_EQ(last_record(line, '/', line), "x");
+  EXPECT_EQ(line, "y");
+  line = "xy";
+  char found;
+  EXPECT_EQ(next_record(line, "/", line, found), "xy");
+  EXPECT_EQ(line, "");
+}
+
 TEST(Search, PatternsAndWholeWords) {
   EXPECT_EQ(find("abc", "d"), -1);
   EXPECT_EQ(find("abc", "c"), 2);
