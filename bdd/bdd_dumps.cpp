@@ -34,11 +34,95 @@ void Node_line(std::ostream& out, bdd_node* x, long position, Field field) {
   out << "," << x->else_link_type;
 }
 
-void Blanks(std::ostream& out, int k) {
-  for (int i = 0; i < k; ++i) out << ' ';
+// Where a tree goes: a standard stream (flushed after every line) or a
+// FILE* stream of the C library.
+struct stream_sink {
+  std::ostream& out;
+  void blanks(int k) {
+    for (int i = 0; i < k; ++i) out << ' ';
+  }
+  void text(const std::string& s) { out << s; }
+  void number(long n) { out << n; }
+  void line_end() { out << std::endl; }
+};
+
+struct file_sink {
+  FILE* out;
+  void blanks(int k) {
+    for (int i = 0; i < k; ++i) std::fputc(' ', out);
+  }
+  void text(const std::string& s) { std::fwrite(s.data(), 1, s.size(), out); }
+  void number(long n) { std::fprintf(out, "%ld", n); }
+  void line_end() { std::fputc('\n', out); }
+};
+
+// The indented if-then-else tree of a node at indentation k. The numbered
+// tree writes a node reached again as "already found node: "; the global
+// tree (global = true) reads no mark and writes every path, labelled with
+// global ids.
+template <class Sink>
+void Tree(bddpp_manager* m, Sink& out, int k, bdd_node* x, bool global, const char* index) {
+  out.blanks(k);
+  if (!global && x->mark) {
+    out.text("already found node: ");
+    out.number(x->node_number);
+    out.line_end();
+    return;
+  }
+  auto node_and_index = [&] {
+    out.text(" (node: ");
+    out.number(global ? x->global_id : x->node_number);
+    out.text(index);
+    out.number(m->Node_position(x));
+    out.text(")");
+    out.line_end();
+  };
+  if (x->var_id == -1) {
+    out.text("1");
+    node_and_index();
+    return;
+  }
+  if (Is_variable_node(x, x->manager->constant_node)) {
+    out.text(Name_of(x));
+    node_and_index();
+    return;
+  }
+  if (!global) x->mark = 1;
+  out.text("if " + Name_of(x));
+  node_and_index();
+  Tree(m, out, k + 2, x->then_node, global, index);
+  out.blanks(k);
+  out.text("else (not " + Name_of(x) + ")");
+  out.line_end();
+  if (x->else_link_type == 1) {
+    Tree(m, out, k + 2, x->else_node, global, index);
+  } else {
+    out.blanks(k + 2);
+    out.text("not(");
+    out.line_end();
+    Tree(m, out, k + 6, x->else_node, global, index);
+    out.blanks(k + 2);
+    out.text("   )");
+    out.line_end();
+  }
 }
-void Blanks(FILE* out, int k) {
-  for (int i = 0; i < k; ++i) std::fputc(' ', out);
+
+// The numbered tree of a handle: "not(" around it when it is complemented.
+template <class Sink>
+void Handle_tree(bddpp_manager* m, Sink& out, const bdd& f) {
+  bdd_node* x = f.node();
+  m->Bdd_clear_marks(x);
+  m->Bdd_incremental_id(x, 0);
+  m->Bdd_clear_marks(x);
+  if (f.link_type() == 1) {
+    Tree(m, out, 0, x, false, ",index: ");
+    return;
+  }
+  out.text("not(");
+  out.line_end();
+  Tree(m, out, 5, x, false, ",index: ");
+  out.text("   )");
+  out.line_end();
 }
 
 }  // namespace
@@ -77,149 +161,33 @@ void bddpp_manager::Chars(char c, int count, std::ostream& out) {
 }
 
 void bddpp_manager::Print_bdd_structure_loc(std::ostream& out, int k, bdd_node* x) {
-  Blanks(out, k);
-  if (x->mark) {
-    out << "already found node: " << x->node_number << std::endl;
-    return;
-  }
-  if (x->var_id == -1) {
-    out << "1 (node: " << x->node_number << ",index: " << Node_position(x) << ")" << std::endl;
-    return;
-  }
-  if (Is_variable_node(x, x->manager->constant_node)) {
-    out << Name_of(x) << " (node: " << x->node_number << ",index: " << Node_position(x) << ")"
-        << std::endl;
-    return;
-  }
-  x->mark = 1;
-  out << "if " << Name_of(x) << " (node: " << x->node_number << ",index: " << Node_position(x)
-      << ")" << std::endl;
-  Print_bdd_structure_loc(out, k + 2, x->then_node);
-  Blanks(out, k);
-  out << "else (not " << Name_of(x) << ")" << std::endl;
-  if (x->else_link_type == 1) {
-    Print_bdd_structure_loc(out, k + 2, x->else_node);
-  } else {
-    Blanks(out, k + 2);
-    out << "not(" << std::endl;
-    Print_bdd_structure_loc(out, k + 6, x->else_node);
-    Blanks(out, k + 2);
-    out << "   )" << std::endl;
-  }
+  stream_sink sink{out};
+  Tree(this, sink, k, x, false, ",index: ");
 }
 
 void bddpp_manager::Print_bdd_structure_loc(FILE* out, int k, bdd_node* x) {
-  Blanks(out, k);
-  if (x->mark) {
-    std::fprintf(out, "already found node: %ld\n", x->node_number);
-    return;
-  }
-  if (x->var_id == -1) {
-    std::fprintf(out, "1 (node: %ld,index: %ld)\n", x->node_number, Node_position(x));
-    return;
-  }
-  if (Is_variable_node(x, x->manager->constant_node)) {
-    std::fputs(Name_of(x).c_str(), out);
-    std::fprintf(out, " (node: %ld,index: %ld)\n", x->node_number, Node_position(x));
-    return;
-  }
-  x->mark = 1;
-  std::fprintf(out, "if %s", Name_of(x).c_str());
-  std::fprintf(out, " (node: %ld,index: %ld)\n", x->node_number, Node_position(x));
-  Print_bdd_structure_loc(out, k + 2, x->then_node);
-  Blanks(out, k);
-  std::fprintf(out, "else (not %s)\n", Name_of(x).c_str());
-  if (x->else_link_type == 1) {
-    Print_bdd_structure_loc(out, k + 2, x->else_node);
-  } else {
-    Blanks(out, k + 2);
-    std::fwrite("not(\n", 1, 5, out);
-    Print_bdd_structure_loc(out, k + 6, x->else_node);
-    Blanks(out, k + 2);
-    std::fwrite("   )\n", 1, 5, out);
-  }
+  file_sink sink{out};
+  Tree(this, sink, k, x, false, ",index: ");
 }
 
 void bddpp_manager::Print_bdd_structure(std::ostream& out, const bdd& f) {
-  bdd_node* x = f.node();
-  Bdd_clear_marks(x);
-  Bdd_incremental_id(x, 0);
-  Bdd_clear_marks(x);
-  if (f.link_type() == 1) {
-    Print_bdd_structure_loc(out, 0, x);
-  } else {
-    out << "not(" << std::endl;
-    Print_bdd_structure_loc(out, 5, x);
-    out << "   )" << std::endl;
-  }
+  stream_sink sink{out};
+  Handle_tree(this, sink, f);
 }
 
 void bddpp_manager::Print_bdd_structure(FILE* out, const bdd& f) {
-  bdd_node* x = f.node();
-  Bdd_clear_marks(x);
-  Bdd_incremental_id(x, 0);
-  Bdd_clear_marks(x);
-  if (f.link_type() == 1) {
-    Print_bdd_structure_loc(out, 0, x);
-  } else {
-    std::fputs("not(\n", out);
-    Print_bdd_structure_loc(out, 5, x);
-    std::fputs("   )\n", out);
-  }
+  file_sink sink{out};
+  Handle_tree(this, sink, f);
 }
 
 void bddpp_manager::Print_bdd_global_structure_loc(std::ostream& out, int k, bdd_node* x) {
-  Blanks(out, k);
-  if (x->var_id == -1) {
-    out << "1 (node: " << x->global_id << ",index: " << Node_position(x) << ")" << std::endl;
-    return;
-  }
-  if (Is_variable_node(x, x->manager->constant_node)) {
-    out << Name_of(x) << " (node: " << x->global_id << ",index: " << Node_position(x) << ")"
-        << std::endl;
-    return;
-  }
-  out << "if " << Name_of(x) << " (node: " << x->global_id << ",index: " << Node_position(x)
-      << ")" << std::endl;
-  Print_bdd_global_structure_loc(out, k + 2, x->then_node);
-  Blanks(out, k);
-  out << "else (not " << Name_of(x) << ")" << std::endl;
-  if (x->else_link_type == 1) {
-    Print_bdd_global_structure_loc(out, k + 2, x->else_node);
-  } else {
-    Blanks(out, k + 2);
-    out << "not(" << std::endl;
-    Print_bdd_global_structure_loc(out, k + 6, x->else_node);
-    Blanks(out, k + 2);
-    out << "   )" << std::endl;
-  }
+  stream_sink sink{out};
+  Tree(this, sink, k, x, true, ",index: ");
 }
 
 void bddpp_manager::Print_bdd_global_structure_loc(FILE* out, int k, bdd_node* x) {
-  Blanks(out, k);
-  if (x->var_id == -1) {
-    std::fprintf(out, "1 (node: %ld,global index: %ld)\n", x->global_id, Node_position(x));
-    return;
-  }
-  if (Is_variable_node(x, x->manager->constant_node)) {
-    std::fputs(Name_of(x).c_str(), out);
-    std::fprintf(out, " (node: %ld,global index: %ld)\n", x->global_id, Node_position(x));
-    return;
-  }
-  std::fprintf(out, "if %s", Name_of(x).c_str());
-  std::fprintf(out, " (node: %ld,global index: %ld)\n", x->global_id, Node_position(x));
-  Print_bdd_global_structure_loc(out, k + 2, x->then_node);
-  Blanks(out, k);
-  std::fprintf(out, "else (not %s)\n", Name_of(x).c_str());
-  if (x->else_link_type == 1) {
-    Print_bdd_global_structure_loc(out, k + 2, x->else_node);
-  } else {
-    Blanks(out, k + 2);
-    std::fwrite("not(\n", 1, 5, out);
-    Print_bdd_global_structure_loc(out, k + 6, x->else_node);
-    Blanks(out, k + 2);
-    std::fwrite("   )\n", 1, 5, out);
-  }
+  file_sink sink{out};
+  Tree(this, sink, k, x, true, ",global index: ");
 }
 
 std::ostream& bddpp_manager::Bdd_stats(std::ostream& os) {

@@ -69,7 +69,11 @@ void Out_of_range(const char* what, const char* arg, long value) {
 
 }  // namespace
 
-bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
+// Common start of every creation: room for one more variable (made even for
+// a known name), then the known variable, or the name and variable node of
+// creation number n = variables number, which then grows by one; the caller
+// places the new variable in the order.
+bdd_node* bddpp_manager::Add_variable(const std::string& name) {
   if (variables_number == capacity) Grow_variable_arrays();
   auto known = name_map.find(name);
   if (known != name_map.end()) return variable_nodes[known->second];
@@ -77,9 +81,16 @@ bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
   names[n] = name;
   name_map[name] = n;
   bdd_node* x = Make_variable_node(n);
+  variables_number = n + 1;
+  return x;
+}
+
+bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
+  const long n = variables_number;
+  bdd_node* x = Add_variable(name);
+  if (n == variables_number) return x;  // a known name
   positions[n] = n;
   creation_numbers[n] = n;
-  variables_number = n + 1;
   return x;
 }
 
@@ -92,19 +103,14 @@ bdd_node* bddpp_manager::New_node_var_before(long p, const std::string& name) {
     std::cerr << "Error in new_node_var_before(): abnormal index ..." << std::endl;
     return nullptr;
   }
-  if (variables_number == capacity) Grow_variable_arrays();
-  auto known = name_map.find(name);
-  if (known != name_map.end()) return variable_nodes[known->second];
   const long n = variables_number;
-  names[n] = name;
-  name_map[name] = n;
-  bdd_node* x = Make_variable_node(n);
+  bdd_node* x = Add_variable(name);
+  if (n == variables_number) return x;  // a known name
   for (long c = 0; c < n; ++c)
     if (positions[c] >= p) ++positions[c];
   positions[n] = p;
   for (long i = n; i > p; --i) creation_numbers[i] = creation_numbers[i - 1];
   creation_numbers[p] = n;
-  variables_number = n + 1;
   return x;
 }
 

@@ -506,6 +506,7 @@ class bddpp_manager {
 
  private:
   void Grow_variable_arrays();
+  bdd_node* Add_variable(const std::string& name);
   struct support_pool;
   // Deleters defined with the kernel, so that no other file needs the
   // complete types.
