@@ -112,6 +112,8 @@ class Bddexpression {
   // manager or variable of that manager.
   long own_position() const;
   void replace_right_member(bdd f);
+  // The fields that every copy and assignment takes as they are.
+  void copy_plain_fields(const Bddexpression& source);
   // Shared body of the copies; `from` is the manager of the source's handles.
   void copy_from(Bddexpressionwood* destination, const Bddexpression& source,
                  bddpp_manager* from);
@@ -242,6 +244,7 @@ class Bddexpressionwood {
   void copy_content(const Bddexpressionwood& source);
   void resize_arrays(long length);
   void grow_length_to(long count);
+  bdd insert_variable(const bdd& v, long s, bool after, const std::string& name);
   void register_equation(Bddexpression* e, std::set<long>* readers);
   void remove_equation(long p, bool clean_users);
   void dates_step(long p, const char* message);

@@ -83,15 +83,19 @@ Bddexpression::Bddexpression(long id, Bddexpressionwood* forest, std::set<long>*
   setLateDate(late);
 }
 
-void Bddexpression::copy_from(Bddexpressionwood* destination, const Bddexpression& source,
-                              bddpp_manager* from) {
-  wood = destination;
+void Bddexpression::copy_plain_fields(const Bddexpression& source) {
   name = source.name;
   ExpDef = source.ExpDef;
   W = source.W;
   dependances = source.dependances;
   early_date = source.early_date;
   user_type = source.user_type;
+}
+
+void Bddexpression::copy_from(Bddexpressionwood* destination, const Bddexpression& source,
+                              bddpp_manager* from) {
+  wood = destination;
+  copy_plain_fields(source);
   if (!wood) {
     abstraction = 1;
     return;
@@ -118,13 +122,8 @@ Bddexpression::Bddexpression(Bddexpressionwood* from, Bddexpressionwood* to,
 
 Bddexpression& Bddexpression::operator=(const Bddexpression& source) {
   if (this == &source) return *this;
-  name = source.name;
+  copy_plain_fields(source);
   abstraction = source.abstraction;
-  ExpDef = source.ExpDef;
-  W = source.W;
-  dependances = source.dependances;
-  early_date = source.early_date;
-  user_type = source.user_type;
   wood = source.wood;
   if (wood) {
     variable = source.variable;

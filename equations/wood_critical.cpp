@@ -22,13 +22,45 @@ void cycle_warning(const char* who, const char* recursion) {
             << "   possible " << recursion << " due to a signals cycle" << std::endl;
 }
 
-// Memo of one acyclic walk: best sum below a position and the length of the
-// longest chain below it.
-struct memo_entry {
+// Longest walk from a position along a successor relation, memoised per
+// position: best(p) = max(base(p), edge(p, s) + best(s)) over the
+// successors s that `takes` accepts, and the length of the longest chain.
+// False when a cycle is met.
+struct longest_walk {
   long best = 0;
   long height = 0;
-  int state = 0;  // 0 new, 1 on the walk, 2 done
 };
+
+template <typename Successors, typename Takes, typename Base, typename Edge>
+bool longest_from(long start, Successors successors, Takes takes, Base base, Edge edge,
+                  longest_walk& result) {
+  struct entry {
+    longest_walk walk;
+    int state = 0;  // 0 new, 1 on the walk, 2 done
+  };
+  std::map<long, entry> memo;
+  bool cyclic = false;
+  auto visit = [&](auto&& self, long p) -> void {
+    memo[p].state = 1;
+    longest_walk mine{base(p), 0};
+    for (long s : successors(p)) {
+      if (!takes(s)) continue;
+      const int state = memo[s].state;
+      if (state == 1) cyclic = true;
+      if (state == 0) self(self, s);
+      if (cyclic) return;
+      const longest_walk& below = memo[s].walk;
+      mine.best = std::max(mine.best, add32(edge(p, s), below.best));
+      mine.height = std::max(mine.height, below.height + 1);
+    }
+    memo[p].walk = mine;
+    memo[p].state = 2;
+  };
+  visit(visit, start);
+  if (cyclic) return false;
+  result = memo[start].walk;
+  return true;
+}
 
 }  // namespace
 
@@ -40,78 +72,29 @@ struct memo_entry {
 // position; the plain walk (whose warnings and inlining are observable) is
 // kept for every other case.
 bool Bddexpressionwood::down_memo(long position, long depth, long& best) {
-  if (position < 0 || position >= nb_vars) {
-    best = 0;
-    return true;
-  }
-  std::map<long, memo_entry> memo;
-  bool cyclic = false;
-  auto visit = [&](auto&& self, long p) -> void {
-    memo_entry& m = memo[p];
-    m.state = 1;
-    long b = 0, h = 0;
-    for (long r : users_of(p)) {
-      if (cyclic) return;
-      if (!holds(r)) continue;
-      memo_entry& c = memo[r];
-      if (c.state == 1) {
-        cyclic = true;
-        return;
-      }
-      if (c.state == 0) self(self, r);
-      if (cyclic) return;
-      const memo_entry& done = memo[r];
-      b = std::max(b, add32(at(r)->W, done.best));
-      h = std::max(h, done.height + 1);
-    }
-    memo_entry& mine = memo[p];
-    mine.best = b;
-    mine.height = h;
-    mine.state = 2;
-  };
-  visit(visit, position);
-  if (cyclic) return false;
-  const memo_entry& top = memo[position];
-  if (top.height > 0 && depth + top.height - 1 >= nb_vars) return false;
+  best = 0;
+  if (position < 0 || position >= nb_vars) return true;
+  longest_walk top;
+  const bool acyclic = longest_from(
+      position, [this](long p) -> const std::set<long>& { return users_of(p); },
+      [this](long r) { return holds(r); }, [](long) { return 0L; },
+      [this](long, long r) { return at(r)->W; }, top);
+  // The last reader of a chain is followed from depth + height - 1.
+  if (!acyclic || (top.height > 0 && depth + top.height - 1 >= nb_vars)) return false;
   best = top.best;
   return true;
 }
 
 bool Bddexpressionwood::up_memo(long position, long depth, long& best) {
-  if (!holds(position)) {
-    best = 0;
-    return true;
-  }
-  std::map<long, memo_entry> memo;
-  bool cyclic = false;
-  auto visit = [&](auto&& self, long p) -> void {
-    memo_entry& m = memo[p];
-    m.state = 1;
-    const long own = at(p)->W;
-    long b = own, h = 0;
-    for (long d : at(p)->dependances) {
-      if (cyclic) return;
-      if (!holds(d)) continue;
-      memo_entry& c = memo[d];
-      if (c.state == 1) {
-        cyclic = true;
-        return;
-      }
-      if (c.state == 0) self(self, d);
-      if (cyclic) return;
-      const memo_entry& done = memo[d];
-      b = std::max(b, add32(own, done.best));
-      h = std::max(h, done.height + 1);
-    }
-    memo_entry& mine = memo[p];
-    mine.best = b;
-    mine.height = h;
-    mine.state = 2;
-  };
-  visit(visit, position);
-  if (cyclic) return false;
-  const memo_entry& top = memo[position];
-  if (depth + top.height >= nb_vars) return false;
+  best = 0;
+  if (!holds(position)) return true;
+  longest_walk top;
+  const bool acyclic = longest_from(
+      position, [this](long p) -> const std::set<long>& { return at(p)->dependances; },
+      [this](long d) { return holds(d); }, [this](long p) { return at(p)->W; },
+      [this](long p, long) { return at(p)->W; }, top);
+  // The last equation of a chain is reached at depth + height.
+  if (!acyclic || depth + top.height >= nb_vars) return false;
   best = top.best;
   return true;
 }

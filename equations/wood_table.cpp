@@ -184,32 +184,28 @@ long Bddexpressionwood::Index_new_var_last(const std::string& name) {
   return manager->Index_var_by_bdd(v);
 }
 
-bdd Bddexpressionwood::New_var_before_by_bdd(bdd v, const std::string& name) {
-  const long s = manager->Index_var_by_bdd(v);
-  bdd n = manager->New_var_before(v, name);
+// The manager inserts the variable; the arrays open position s for it.
+bdd Bddexpressionwood::insert_variable(const bdd& v, long s, bool after,
+                                       const std::string& name) {
+  bdd n = after ? manager->New_var_after(v, name) : manager->New_var_before(v, name);
   update_bdd_vars(s);
   return n;
+}
+
+bdd Bddexpressionwood::New_var_before_by_bdd(bdd v, const std::string& name) {
+  return insert_variable(v, manager->Index_var_by_bdd(v), false, name);
 }
 
 bdd Bddexpressionwood::New_var_before_by_index(long p, const std::string& name) {
-  bdd v = manager->Bdd_var_by_index(p);
-  bdd n = manager->New_var_before(v, name);
-  update_bdd_vars(p);
-  return n;
+  return insert_variable(manager->Bdd_var_by_index(p), p, false, name);
 }
 
 bdd Bddexpressionwood::New_var_after_by_bdd(bdd v, const std::string& name) {
-  const long s = manager->Index_var_by_bdd(v) + 1;
-  bdd n = manager->New_var_after(v, name);
-  update_bdd_vars(s);
-  return n;
+  return insert_variable(v, manager->Index_var_by_bdd(v) + 1, true, name);
 }
 
 bdd Bddexpressionwood::New_var_after_by_index(long p, const std::string& name) {
-  bdd v = manager->Bdd_var_by_index(p);
-  bdd n = manager->New_var_after(v, name);
-  update_bdd_vars(p + 1);
-  return n;
+  return insert_variable(manager->Bdd_var_by_index(p), p + 1, true, name);
 }
 
 // ---------------------------------------------------------------------------

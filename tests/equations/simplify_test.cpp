@@ -121,6 +121,7 @@ TEST_F(SimplifyTest, SuppressLocalsSkipsUninlinableLocals) {
   std::set<long> reads{2};
   new Bddexpression(m().Id_var_by_name("q"), &w, reads, "abs(t)", 0, 0);
   w.suppress_locals();
+  w.suppress_local(2);
   EXPECT_EQ(w.exp_ids, S({1, 2, 3, 4}));
   EXPECT_EQ(at(3)->expression, Not(v("s")));
   EXPECT_EQ(at(1)->expression, And(v("s"), v("a")));
