@@ -28,14 +28,11 @@ function(trekgen_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name}_tests ${srcs})
+  add_executable(${name}_tests ${srcs} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
   target_link_libraries(${name}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name}_tests PRIVATE
     TREKGEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TREKGEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TREKGEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120)
 endfunction()
