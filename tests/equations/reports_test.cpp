@@ -37,6 +37,17 @@ TEST_F(ReportsTest, EquationDumps) {
   Bddexpression* b = new Bddexpression("b", &w, v("b"), v("a"), std::string("f"), 0, 0, 0);
   EXPECT_EQ(text(*b), "(" + address(b) + ") <b> [type:0]b = f()  weight: 1 usertype: 0");
 
+  // A forest without manager names no variable.
+  Bddexpressionwood bare;
+  bddpp_manager* own = bare.manager;
+  bare.manager = nullptr;
+  Bddexpression orphan(&bare);
+  orphan.ExpDef = "k";
+  EXPECT_EQ(text(orphan), "(" + address(&orphan) + ") <> [type:0]- = k()  weight: 1 usertype: 0");
+  orphan.setAbstraction(0);
+  EXPECT_EQ(text(orphan), "(" + address(&orphan) + ") <> [type:0]- = --  weight: 1 usertype: 0");
+  bare.manager = own;
+
   // Free equations: the head, then the definition only when abstract.
   Bddexpression free_equation;
   free_equation.name = "n";
