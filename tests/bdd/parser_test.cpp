@@ -181,3 +181,20 @@ TEST_F(Parser, ParserObject) {
   }
   EXPECT_EQ(pexp_bdd_parser, nullptr);
 }
+
+TEST_F(Parser, SumsOfProductsReadBack) {
+  const bdd functions[] = {m.Bdd_zero(),
+                           m.Bdd_one(),
+                           m.Bdd_not(a),
+                           m.Bdd_or(m.Bdd_and(a, m.Bdd_not(b)), c),
+                           m.Bdd_xor(m.Bdd_xnor(a, b), m.Bdd_or(c, ab))};
+  for (const bdd& f : functions) {
+    for (int strategy = 0; strategy <= 2; ++strategy) {
+      const std::string text = m.Print_sop_to_String(" or ", " and ", "not ", "", f, strategy);
+      int code;
+      std::string err;
+      EXPECT_EQ(Parse(text, code, err), f) << text;
+      EXPECT_EQ(code, 0) << text;
+    }
+  }
+}
