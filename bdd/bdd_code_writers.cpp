@@ -36,18 +36,26 @@ void Walk(bddpp_manager* m, bdd_node* x, Statement& statement) {
 // Every statement line ends with a newline and a flush.
 void End_line(std::ostream& out) { out << std::endl; }
 
-// The C-like forms. `ref` gives the reference to a node by global id; `head`
-// the text before the constant statement and before the others.
-template <class Ref>
+// The C-like forms. A node is array[G] or, arrayless, array_G. Without an
+// indentation the statements begin with two blanks, three for the constant.
 void C_like(bddpp_manager* m, const std::string& or_op, const std::string& and_op,
             const std::string& not_prefix, const std::string& not_suffix,
             const std::string& var_prefix, const std::string& var_suffix,
             const std::string& false_text, const std::string& statement_end,
-            const std::string& constant_head, const std::string& head, Ref ref,
+            const std::string* indentation, const std::string& array, bool arrayless,
             std::ostream& out, bdd_node* x) {
+  auto ref = [&](const bdd_node* n) {
+    if (arrayless)
+      out << array << "_" << n->global_id;
+    else
+      out << array << "[" << n->global_id << "]";
+  };
   auto statement = [&](bdd_node* n, Node_kind k) {
-    out << (k == CONSTANT ? constant_head : head);
-    ref(n->global_id);
+    if (indentation)
+      out << *indentation;
+    else
+      out << (k == CONSTANT ? "   " : "  ");
+    ref(n);
     out << "= ";
     if (k == CONSTANT) {
       out << not_prefix << false_text << not_suffix;
@@ -56,13 +64,13 @@ void C_like(bddpp_manager* m, const std::string& or_op, const std::string& and_o
       out << var_prefix << v << var_suffix;
       if (k == INNER) {
         out << and_op;
-        ref(n->then_node->global_id);
+        ref(n->then_node);
         out << or_op << not_prefix << var_prefix << v << var_suffix << not_suffix << and_op;
         if (n->else_link_type == 1) {
-          ref(n->else_node->global_id);
+          ref(n->else_node);
         } else {
           out << not_prefix;
-          ref(n->else_node->global_id);
+          ref(n->else_node);
           out << not_suffix;
         }
       }
@@ -84,24 +92,18 @@ void bddpp_manager::Print_node_for_eval(const std::string& or_op, const std::str
                                         const std::string& statement_end,
                                         const std::string& array, std::ostream& out,
                                         bdd_node* x) {
-  auto ref = [&](long n) { out << array << "[" << n << "]"; };
   C_like(this, or_op, and_op, not_prefix, not_suffix, var_prefix, var_suffix, false_text,
-         statement_end, "   ", "  ", ref, out, x);
+         statement_end, nullptr, array, false, out, x);
 }
 
-void bddpp_manager::Print_node_for_eval(const std::string& or_op, const std::string& and_op,
-                                        const std::string& not_prefix,
-                                        const std::string& not_suffix,
-                                        const std::string& var_prefix,
-                                        const std::string& var_suffix,
-                                        const std::string& false_text,
-                                        const std::string& statement_end,
-                                        const std::string& indentation,
-                                        const std::string& array, std::ostream& out,
-                                        bdd_node* x) {
-  auto ref = [&](long n) { out << array << "[" << n << "]"; };
+void bddpp_manager::Print_node_for_eval(
+    const std::string& or_op, const std::string& and_op, const std::string& not_prefix,
+    const std::string& not_suffix, const std::string& var_prefix, const std::string& var_suffix,
+    const std::string& false_text, const std::string& statement_end,
+    const std::string& indentation, const std::string& array, std::ostream& out,
+    bdd_node* x) {
   C_like(this, or_op, and_op, not_prefix, not_suffix, var_prefix, var_suffix, false_text,
-         statement_end, indentation, indentation, ref, out, x);
+         statement_end, &indentation, array, false, out, x);
 }
 
 void bddpp_manager::Print_node_for_eval_arrayless(
@@ -109,9 +111,8 @@ void bddpp_manager::Print_node_for_eval_arrayless(
     const std::string& not_suffix, const std::string& var_prefix, const std::string& var_suffix,
     const std::string& false_text, const std::string& statement_end, const std::string& array,
     std::ostream& out, bdd_node* x) {
-  auto ref = [&](long n) { out << array << "_" << n; };
   C_like(this, or_op, and_op, not_prefix, not_suffix, var_prefix, var_suffix, false_text,
-         statement_end, "   ", "  ", ref, out, x);
+         statement_end, nullptr, array, true, out, x);
 }
 
 void bddpp_manager::Print_node_for_eval_arrayless(
@@ -120,9 +121,8 @@ void bddpp_manager::Print_node_for_eval_arrayless(
     const std::string& false_text, const std::string& statement_end,
     const std::string& indentation, const std::string& array, std::ostream& out,
     bdd_node* x) {
-  auto ref = [&](long n) { out << array << "_" << n; };
   C_like(this, or_op, and_op, not_prefix, not_suffix, var_prefix, var_suffix, false_text,
-         statement_end, indentation, indentation, ref, out, x);
+         statement_end, &indentation, array, true, out, x);
 }
 
 void bddpp_manager::Print_node_for_eval_NUSMV(const std::string& var_prefix,
