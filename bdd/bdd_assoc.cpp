@@ -42,7 +42,9 @@ bool Self_dependent(bddpp_manager* m, long id) {
 bdd bddpp_manager::Bdd_follow_assoc(const bdd& f, int* self_dependent_position) {
   int position = -1;
   bdd result = f;
-  if (Bdd_is_var(f)) {
+  if (f.manager_ref() != this) {
+    // A function of another manager has no entries here.
+  } else if (Bdd_is_var(f)) {
     const long x = f.node()->var_id;
     if (!Empty(associations[x])) {
       result = Entry(this, x);
@@ -65,7 +67,7 @@ bdd bddpp_manager::Bdd_follow_assoc(const bdd& f, int* self_dependent_position) 
 }
 
 void bddpp_manager::Bdd_assoc_bdd_to_var(const bdd& g, const bdd& v) {
-  if (Bdd_is_var(v)) {
+  if (v.manager_ref() == this && Bdd_is_var(v)) {
     const long x = v.node()->var_id;
     bdd c = g;
     for (long i = 0; i < variables_number; ++i) {

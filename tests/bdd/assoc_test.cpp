@@ -62,6 +62,13 @@ TEST_F(Assoc, ConstantsAndMisuse) {
               "replace from: 1 by expression: 0\n$");
   EXPECT_EXIT(m.Bdd_assoc_bdd_to_var(x1, m.Bdd_not(x0)), testing::ExitedWithCode(1),
               "replace from: !x0 by expression: x1\n$");
+  // A variable of another manager names no entry of this one.
+  bddpp_manager other;
+  for (const char* name : {"o0", "o1", "o2", "o3", "o4"}) other.New_var_last(name);
+  EXPECT_EXIT(m.Bdd_assoc_bdd_to_var(x1, other.Bdd_var_by_name("o4")),
+              testing::ExitedWithCode(1), "second parameter is not a var !");
+  EXPECT_EQ(m.Bdd_follow_assoc(other.Bdd_var_by_name("o0"), &k), other.Bdd_var_by_name("o0"));
+  EXPECT_EQ(k, -1);
 }
 
 TEST_F(Assoc, CollectionSparesAssociatedFunctions) {
