@@ -38,6 +38,8 @@ bdd::bdd(const bdd& other) : manager(other.manager), link(other.link), pnode(oth
 }
 
 bdd::bdd(bdd&& other) noexcept : manager(other.manager), link(other.link), pnode(other.pnode) {
+  other.manager = nullptr;
+  other.link = 0;
   other.pnode = nullptr;
 }
 
@@ -63,6 +65,8 @@ bdd& bdd::operator=(bdd&& other) noexcept {
     if (pnode) --pnode->refs_number;
     pnode = other.pnode;
   }
+  other.manager = nullptr;
+  other.link = 0;
   other.pnode = nullptr;
   return *this;
 }

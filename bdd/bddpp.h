@@ -35,8 +35,9 @@ class bdd {
   bdd();
   bdd(bddpp_manager* manager, int link_type, bdd_node* node);
   bdd(const bdd& other);
-  // A move carries the reference over: the counts end where copy plus
-  // destruction of the source would leave them.
+  // A move carries the reference over and leaves the source the null
+  // handle: the counts end where copy plus destruction of the source would
+  // leave them.
   bdd(bdd&& other) noexcept;
   bdd& operator=(const bdd& other);
   bdd& operator=(bdd&& other) noexcept;
