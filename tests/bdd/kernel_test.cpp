@@ -68,6 +68,7 @@ TEST_F(KernelAb, HandlesCountReferences) {
     copy = b;
     EXPECT_EQ(a.node()->refs_number, base);
     bdd moved(std::move(copy));
+    EXPECT_EQ(copy, bdd());  // NOLINT(bugprone-use-after-move): the source is the null handle
     EXPECT_EQ(b.node()->refs_number, 2);
     moved = bdd(a);
     EXPECT_EQ(b.node()->refs_number, 1);
