@@ -2,6 +2,7 @@
 // workload run with the table on and off gives the same results, the same
 // global ids and the same statistics report.
 #include "bdd/bddpp.h"
+#include "tests/bdd/stats_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@ struct Trace {
   std::vector<long> ids;        // global id and link of every result, in order
   std::vector<std::string> stats;
 };
-
-std::string Stats_without_address(bddpp_manager& m) {
-  std::ostringstream out;
-  m.Bdd_stats(out);
-  std::string s = out.str();
-  std::size_t at = s.find("memory adress: ");
-  return s.erase(at, s.find(" Version", at) - at);
-}
 
 void Record(Trace& t, const bdd& f) {
   t.ids.push_back(f.node()->global_id);

@@ -1,5 +1,6 @@
 // Structure dumps and the statistics report.
 #include "bdd/bddpp.h"
+#include "tests/bdd/stats_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 namespace {
 
 std::string Dashes(int n) { return std::string(n, '-') + "\n"; }
-
-// The report with the manager's address taken out.
-std::string Stats(bddpp_manager& m) {
-  std::ostringstream out;
-  m.Bdd_stats(out);
-  std::string s = out.str();
-  const std::string head = "memory adress: ";
-  std::size_t at = s.find(head);
-  std::size_t end = s.find(" Version: ", at);
-  return s.replace(at + head.size(), end - at - head.size(), "@");
-}
 
 template <class Write>
 std::string File_text(Write write) {
@@ -127,7 +117,7 @@ TEST_F(DumpsAbc, NodeLines) {
 
 TEST(BddDumps, StatisticsOfANewManager) {
   bddpp_manager m;
-  EXPECT_EQ(Stats(m),
+  EXPECT_EQ(Stats_without_address(m, "@"),
             "BDD MANAGER statistics:\n"
             "memory adress: @ Version: 4.7\n"
             "bdd constant number: 1\n"
@@ -147,7 +137,7 @@ TEST(BddDumps, StatisticsListTheTableInKeyOrder) {
   bddpp_manager m;
   bdd a = m.New_var_last("a"), b = m.New_var_last("b");
   bdd f = m.Bdd_and(a, b);
-  EXPECT_EQ(Stats(m),
+  EXPECT_EQ(Stats_without_address(m, "@"),
             "BDD MANAGER statistics:\n"
             "memory adress: @ Version: 4.7\n"
             "bdd constant number: 1\n"
@@ -184,7 +174,7 @@ TEST(BddDumps, StatisticsShowPositionsAfterInsertion) {
   bddpp_manager m;
   m.New_var_last("a");
   m.New_var_before(0L, "z");
-  std::string s = Stats(m);
+  std::string s = Stats_without_address(m, "@");
   EXPECT_NE(s.find("Index (Id): name --> signature\n"
                    "0(1): z --> 2199025352706\n"
                    "1(0): a --> 2097154\n"),
