@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "utilities/Stringexp.h"
@@ -84,8 +86,15 @@ TEST_F(Checker, DeepNestingNeedsNoDeepCallStack) {
     open += "( ";
     close += " )";
   }
-  EXPECT_EQ(run(open + "a" + close), 0);
-  EXPECT_EQ(run(open + "a"), 1 + 2 * n + 2);  // the depth stays n
+  // The trace of so many tokens is kept in memory rather than captured
+  // through a file: one flushed line per token is far too slow there.
+  std::ostringstream sink;
+  std::streambuf* saved = std::cerr.rdbuf(sink.rdbuf());
+  int closed = c.check(open + "a" + close);
+  int unclosed = c.check(open + "a");
+  std::cerr.rdbuf(saved);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(unclosed, 1 + 2 * n + 2);  // the depth stays n
 }
 
 }  // namespace
