@@ -2,7 +2,7 @@
 // by name) and the copy of a manager's variables into a new manager.
 #include "bdd/bddpp.h"
 
-#include "bdd/bdd_cache.h"
+#include "bdd/bdd_restrict_memo.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,7 +132,7 @@ bdd_node* Copy_node(bddpp_manager* destination, bddpp_manager* source, bdd_node*
     Bad_call();
     return nullptr;
   }
-  node_copier c{destination, source, mode, map, destination->cache() != nullptr, {}};
+  node_copier c{destination, source, mode, map, destination->cache_enabled(), {}};
   bdd_node* r = c.Run(x);
   c.Add_references(x);
   return r;
@@ -146,28 +146,18 @@ bdd Copy_handle(bddpp_manager* destination, bddpp_manager* source, const bdd& f,
 }
 
 // Handle-level copy through a map, by Shannon expansion on cofactors.
-struct handle_copier {
-  bddpp_manager* d;
-  bddpp_manager* s;
+struct handle_copier : bdd_handle_recursion<handle_copier> {
   const long* map;
-  bdd_cache* cache;
-  std::uint32_t op;
+  handle_copier(bddpp_manager* destination, bddpp_manager* source, const long* m)
+      : bdd_handle_recursion(source, destination), map(m) {}
 
-  bdd Run(const bdd& f) {
-    bdd_node* x = f.node();
-    if (x == s->Bdd_node_one()) return bdd(d, f.link_type(), d->Bdd_node_one());
-    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
-    bdd_node* r;
-    int l;
-    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(d, l, r);
-    bdd t = Run(s->Bdd_then(f));
-    bdd e = Run(s->Bdd_else(f));
-    bdd v = d->Bdd_var_by_index(map[Position(x)]);
-    bdd low = d->Bdd_and(d->Bdd_not(v), e);
-    bdd high = d->Bdd_and(v, t);
-    bdd result = d->Bdd_or(low, high);
-    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
-    return result;
+  bdd Build(const bdd& f, bdd_node* x) {
+    bdd t = Run(from->Bdd_then(f));
+    bdd e = Run(from->Bdd_else(f));
+    bdd v = to->Bdd_var_by_index(map[Position(x)]);
+    bdd low = to->Bdd_and(to->Bdd_not(v), e);
+    bdd high = to->Bdd_and(v, t);
+    return to->Bdd_or(low, high);
   }
 };
 
@@ -192,9 +182,7 @@ bdd Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd& f, lon
     Bad_call();
     return destination->Bdd_zero();
   }
-  bdd_cache* c = destination->cache();
-  handle_copier h{destination, source, map, c, c ? c->New_op() : 0};
-  return h.Run(f);
+  return handle_copier(destination, source, map).Run(f);
 }
 
 bdd_node* Bdd_isomorphe_by_name(bddpp_manager* destination, bddpp_manager* source,

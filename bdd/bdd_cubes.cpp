@@ -4,7 +4,7 @@
 // functions, and the support queries.
 #include "bdd/bddpp.h"
 
-#include "bdd/bdd_cache.h"
+#include "bdd/bdd_restrict_memo.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -87,8 +87,7 @@ void Walk_cube(int a, bdd_node* x, literal_sink& out) {
 struct evaluator {
   bddpp_manager* m;
   int* values;
-  bdd_cache* cache;
-  std::uint32_t op;
+  bdd_call_memo<int> memo;
 
   static int Flip(int v, int a) { return a == 1 || v == 2 ? v : 1 - v; }
 
@@ -111,14 +110,14 @@ struct evaluator {
         a *= x->else_link_type;
         x = x->else_node;
       } else {
-        bdd_node* r;
-        int known;
-        const std::uintptr_t key = bdd_cache::tag(x, 1);
-        if (cache && cache->find(op, key, 0, 0, r, known)) return Flip(known, a);
-        const int t = Eval(1, x->then_node);
-        const int e = Eval(x->else_link_type, x->else_node);
-        const int both = t == e ? t : 2;
-        if (cache) cache->store(op, key, 0, 0, nullptr, both);
+        const std::uintptr_t key = memo.key(x, 1);
+        int both;
+        if (!memo.find(key, both)) {
+          const int t = Eval(1, x->then_node);
+          const int e = Eval(x->else_link_type, x->else_node);
+          both = t == e ? t : 2;
+          memo.store(key, both);
+        }
         return Flip(both, a);
       }
     }
@@ -186,8 +185,7 @@ bdd bddpp_manager::Minterm(int number, int n, bdd* functions) {
 // Evaluation and satisfying paths
 // ---------------------------------------------------------------------------
 int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
-  bdd_cache* c = cache();
-  evaluator e{this, values, c, c ? c->New_op() : 0};
+  evaluator e{this, values, bdd_call_memo<int>(cache_enabled())};
   return e.Eval(f.link_type(), f.node());
 }
 

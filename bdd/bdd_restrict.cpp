@@ -1,15 +1,9 @@
 // Restriction by a cube, a value array or a function; quantification of one
 // variable; projection on the first variables of the order; composition and
 // renaming of variables.
-//
-// The recursions below remember their sub-results in the manager's computed
-// table under an operation code of their own call, so that a shared node is
-// expanded once per call. A sub-problem met again would only find its nodes
-// already in the unique table, so global ids and creation order stay those
-// of the plain expansion.
 #include "bdd/bddpp.h"
 
-#include "bdd/bdd_cache.h"
+#include "bdd/bdd_restrict_memo.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -36,8 +30,7 @@ inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id
 struct array_restrictor {
   bddpp_manager* m;
   const int* values;
-  bdd_cache* cache;
-  std::uint32_t op;
+  bdd_call_memo<bdd_memo_result> memo;
 
   bdd_node* Run(int a, bdd_node* x, int& link) {
     for (;;) {
@@ -60,98 +53,66 @@ struct array_restrictor {
   }
 
   bdd_node* Expand(int a, bdd_node* x, long p, int& link) {
-    const std::uintptr_t key = bdd_cache::tag(x, 1);
-    bdd_node* r;
-    int l;
-    if (cache && cache->find(op, key, 0, 0, r, l)) {
-      link = l * a;
-      return r;
+    const std::uintptr_t key = memo.key(x, 1);
+    bdd_memo_result r;
+    if (!memo.find(key, r)) {
+      int t, e;
+      bdd_node* tn = Run(1, x->then_node, t);
+      bdd_node* en = Run(x->else_link_type, x->else_node, e);
+      if (tn == en && t == e) {
+        r = {tn, t};
+      } else {
+        r.link = 1;
+        r.node = m->Find_or_create_bdd_node(p, t, e, tn, en, r.link);
+      }
+      memo.store(key, r);
     }
-    int t, e;
-    bdd_node* tn = Run(1, x->then_node, t);
-    bdd_node* en = Run(x->else_link_type, x->else_node, e);
-    if (tn == en && t == e) {
-      r = tn;
-      l = t;
-    } else {
-      l = 1;
-      r = m->Find_or_create_bdd_node(p, t, e, tn, en, l);
-    }
-    if (cache) cache->store(op, key, 0, 0, r, l);
-    link = l * a;
-    return r;
+    link = r.link * a;
+    return r.node;
   }
 };
 
 // Existential projection on the positions above c.
-struct projector {
-  bddpp_manager* m;
+struct projector : bdd_handle_recursion<projector> {
   long c;
-  bdd_cache* cache;
-  std::uint32_t op;
+  projector(bddpp_manager* manager, long first)
+      : bdd_handle_recursion(manager, manager), c(first) {}
 
-  bdd Run(const bdd& f) {
-    bdd_node* x = f.node();
-    if (x == m->Bdd_node_one()) return f;
-    const long p = m->Node_position(x);
-    if (p >= c) return m->Bdd_one();
-    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
-    bdd_node* r;
-    int l;
-    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(m, l, r);
-    bdd k1 = Run(m->Bdd_then(f));
-    bdd k0 = Run(m->Bdd_else(f));
-    bdd result = m->Bdd_ite(1, p, k1, k0);
-    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
-    return result;
+  bdd Build(const bdd& f, bdd_node* x) {
+    const long p = to->Node_position(x);
+    if (p >= c) return to->Bdd_one();
+    bdd k1 = Run(to->Bdd_then(f));
+    bdd k0 = Run(to->Bdd_else(f));
+    return to->Bdd_ite(1, p, k1, k0);
   }
 };
 
 // Composition: f with the variable of v (by creation number) replaced by g.
-struct composer {
-  bddpp_manager* m;
+struct composer : bdd_handle_recursion<composer> {
   long var_id;
   const bdd& g;
-  bdd_cache* cache;
-  std::uint32_t op;
+  composer(bddpp_manager* manager, long v, const bdd& by)
+      : bdd_handle_recursion(manager, manager), var_id(v), g(by) {}
 
-  bdd Run(const bdd& f) {
-    bdd_node* x = f.node();
-    if (x == m->Bdd_node_one()) return f;
-    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
-    bdd_node* r;
-    int l;
-    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(m, l, r);
-    bdd c1 = Run(m->Bdd_then(f));
-    bdd c0 = Run(m->Bdd_else(f));
-    bdd result = x->var_id == var_id ? m->Bdd_ite(g, c1, c0)
-                                     : m->Bdd_ite(1, m->Node_position(x), c1, c0);
-    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
-    return result;
+  bdd Build(const bdd& f, bdd_node* x) {
+    bdd c1 = Run(to->Bdd_then(f));
+    bdd c0 = Run(to->Bdd_else(f));
+    if (x->var_id == var_id) return to->Bdd_ite(g, c1, c0);
+    return to->Bdd_ite(1, to->Node_position(x), c1, c0);
   }
 };
 
 // Renaming through a table of positions; -1 takes the variable as 1.
-struct renamer {
-  bddpp_manager* m;
+struct renamer : bdd_handle_recursion<renamer> {
   const long* table;
-  bdd_cache* cache;
-  std::uint32_t op;
+  renamer(bddpp_manager* manager, const long* t)
+      : bdd_handle_recursion(manager, manager), table(t) {}
 
-  bdd Run(const bdd& f) {
-    bdd_node* x = f.node();
-    if (x == m->Bdd_node_one()) return f;
-    const std::uintptr_t key = bdd_cache::tag(x, f.link_type());
-    bdd_node* r;
-    int l;
-    if (cache && cache->find(op, key, 0, 0, r, l)) return bdd(m, l, r);
-    const long p = m->Node_position(x);
-    bdd y = m->Bdd_var_by_index(table[p]);
-    bdd r0 = Run(m->Bdd_else(f));
-    bdd r1 = Run(m->Bdd_then(f));
-    bdd result = m->Bdd_ite(y, r1, r0);
-    if (cache) cache->store(op, key, 0, 0, result.node(), result.link_type());
-    return result;
+  bdd Build(const bdd& f, bdd_node* x) {
+    bdd y = to->Bdd_var_by_index(table[to->Node_position(x)]);
+    bdd r0 = Run(to->Bdd_else(f));
+    bdd r1 = Run(to->Bdd_then(f));
+    return to->Bdd_ite(y, r1, r0);
   }
 };
 
@@ -161,8 +122,7 @@ struct renamer {
 // Restriction by a value array or a cube
 // ---------------------------------------------------------------------------
 bdd_node* bddpp_manager::Bdd_cube_reduce(int link, bdd_node* x, int* values, int& result_link) {
-  bdd_cache* c = cache();
-  array_restrictor r{this, values, c, c ? c->New_op() : 0};
+  array_restrictor r{this, values, bdd_call_memo<bdd_memo_result>(cache_enabled())};
   return r.Run(link, x, result_link);
 }
 
@@ -266,9 +226,7 @@ bdd bddpp_manager::Bdd_reduce(const bdd& f, const bdd& g) {
 // Projection, composition and renaming
 // ---------------------------------------------------------------------------
 bdd bddpp_manager::Bdd_keep_first_variables(const bdd& f, long c) {
-  bdd_cache* k = cache();
-  projector p{this, c, k, k ? k->New_op() : 0};
-  return p.Run(f);
+  return projector(this, c).Run(f);
 }
 
 bdd bddpp_manager::Bdd_compose(const bdd& f, const bdd& v, const bdd& g) {
@@ -281,14 +239,10 @@ bdd bddpp_manager::Bdd_compose(const bdd& f, const bdd& v, const bdd& g) {
 }
 
 bdd bddpp_manager::Bdd_compose_loc(const bdd& f, const bdd& v, const bdd& g) {
-  bdd_cache* k = cache();
   // A v without node matches no variable: f is rebuilt unchanged.
-  composer c{this, v.node() ? v.node()->var_id : -3, g, k, k ? k->New_op() : 0};
-  return c.Run(f);
+  return composer(this, v.node() ? v.node()->var_id : -3, g).Run(f);
 }
 
 bdd bddpp_manager::Bdd_replace_vars(const bdd& f, long* table) {
-  bdd_cache* k = cache();
-  renamer r{this, table, k, k ? k->New_op() : 0};
-  return r.Run(f);
+  return renamer(this, table).Run(f);
 }

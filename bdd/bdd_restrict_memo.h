@@ -1,0 +1,72 @@
+// Per-call memory of the recursive operations on one function (restriction,
+// projection, composition, renaming, evaluation, copies): each sub-function
+// is expanded once per call. A sub-problem met again would only find its
+// nodes already in the unique table, so remembering it changes no result,
+// global id or creation order.
+//
+// The memory is exact and lives for one call: the manager's shared computed
+// table is direct-mapped, and a lost entry of these recursions would expand
+// the whole diagram below it again. It is off while the manager's computed
+// table is switched off, so that the plain expansion can be compared with it.
+#ifndef TREKGEN_BDD_BDD_RESTRICT_MEMO_H
+#define TREKGEN_BDD_BDD_RESTRICT_MEMO_H
+
+#include "bdd/bdd_cache.h"
+#include "bdd/bddpp.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+// A result: node and link type.
+struct bdd_memo_result {
+  bdd_node* node;
+  int link;
+};
+
+template <class V>
+class bdd_call_memo {
+ public:
+  explicit bdd_call_memo(bool on) : on_(on) {}
+  static std::uintptr_t key(const bdd_node* x, int link) { return bdd_cache::tag(x, link); }
+  bool find(std::uintptr_t k, V& v) const {
+    if (!on_) return false;
+    auto at = map_.find(k);
+    if (at == map_.end()) return false;
+    v = at->second;
+    return true;
+  }
+  void store(std::uintptr_t k, const V& v) {
+    if (on_) map_.emplace(k, v);
+  }
+
+ private:
+  bool on_;
+  std::unordered_map<std::uintptr_t, V> map_;
+};
+
+// The shape of the handle-level recursions: f is a function of the manager
+// `from`, results are functions of `to`; constants give the constants of
+// `to`, every other function is built once per call by Derived::Build(f, x)
+// with x the node of f.
+template <class Derived>
+struct bdd_handle_recursion {
+  bddpp_manager* from;
+  bddpp_manager* to;
+  bdd_call_memo<bdd_memo_result> memo;
+
+  bdd_handle_recursion(bddpp_manager* source, bddpp_manager* destination)
+      : from(source), to(destination), memo(destination->cache_enabled()) {}
+
+  bdd Run(const bdd& f) {
+    bdd_node* x = f.node();
+    if (x == from->Bdd_node_one()) return bdd(to, f.link_type(), to->Bdd_node_one());
+    const std::uintptr_t k = memo.key(x, f.link_type());
+    bdd_memo_result r;
+    if (memo.find(k, r)) return bdd(to, r.link, r.node);
+    bdd result = static_cast<Derived*>(this)->Build(f, x);
+    memo.store(k, {result.node(), result.link_type()});
+    return result;
+  }
+};
+
+#endif  // TREKGEN_BDD_BDD_RESTRICT_MEMO_H
