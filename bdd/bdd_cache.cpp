@@ -2,8 +2,9 @@
 #include "bdd/bdd_cache.h"
 
 namespace {
-// Largest table: 2^22 entries of 40 bytes.
-const unsigned max_log2_size = 18;
+// Largest table: 2^17 entries of 40 bytes (5 MB): a larger one spares few
+// more recursions than it costs in cache misses.
+const unsigned max_log2_size = 17;
 }  // namespace
 
 bdd_cache::bdd_cache(unsigned log2_size)

@@ -101,7 +101,7 @@ struct apply {
       r = m->Find_or_create_bdd_node(p, u, w, t, e, link);
     }
     if (r != one) {
-      const long pr = m->Node_position(r);
+      const long pr = Position(r);
       if (pr < px && pr < py) Internal_error(a, x, b, y, r, link, px, py);
     }
     if (cache) cache->store(op, kx, ky, 0, r, link);

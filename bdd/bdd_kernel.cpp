@@ -141,31 +141,43 @@ const bdd_support& bdd_node::Support() {
 // ---------------------------------------------------------------------------
 // Nodes
 // ---------------------------------------------------------------------------
+// The node store of a manager: blocks of node size carved from large chunks
+// in address order, so that nodes made one after the other sit side by side;
+// blocks freed by Bdd_gc are reused, and the chunks go with the manager.
+// Sanitizer builds take every node from the heap, so that misuse of a freed
+// node is still caught there.
 #if defined(__SANITIZE_ADDRESS__)
-void* bdd_node::operator new(std::size_t size) { return ::operator new(size); }
-void bdd_node::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#define TREKGEN_BDD_NODE_CHUNKS 0
 #else
-namespace {
+#define TREKGEN_BDD_NODE_CHUNKS 1
+#endif
 
-// Blocks of node size, carved from large chunks in address order so that
-// nodes made one after the other sit side by side. Freed blocks are reused.
-// The pool lives as long as the process (managers may be destroyed late).
-class node_pool {
- public:
+struct bddpp_manager::node_store {
   void* get() {
+#if TREKGEN_BDD_NODE_CHUNKS
     if (!free_) refill();
     void* p = free_;
     free_ = *static_cast<void**>(p);
     return p;
+#else
+    return ::operator new(sizeof(bdd_node));
+#endif
   }
   void put(void* p) {
+#if TREKGEN_BDD_NODE_CHUNKS
     *static_cast<void**>(p) = free_;
     free_ = p;
+#else
+    ::operator delete(p);
+#endif
+  }
+  ~node_store() {
+    for (char* c : chunks_) ::operator delete(c);
   }
 
  private:
   void refill() {
-    const std::size_t count = 4096;
+    const std::size_t count = 16384;
     char* chunk = static_cast<char*>(::operator new(count * sizeof(bdd_node)));
     chunks_.push_back(chunk);
     for (std::size_t i = count; i-- > 0;) put(chunk + i * sizeof(bdd_node));
@@ -174,26 +186,34 @@ class node_pool {
   std::vector<char*> chunks_;
 };
 
-node_pool& Pool() {
-  static node_pool* pool = new node_pool;
-  return *pool;
+void bddpp_manager::store_deleter::operator()(node_store* s) const { delete s; }
+
+void* bdd_node::operator new(std::size_t, bddpp_manager* m) { return m->store_->get(); }
+
+void bdd_node::operator delete(void* p, bddpp_manager* m) noexcept { m->store_->put(p); }
+
+// A node leaves the manager: its destructor lowers its children's counts.
+void bddpp_manager::Release_node(bdd_node* x) {
+  x->~bdd_node();
+  store_->put(x);
 }
 
-}  // namespace
-
-void* bdd_node::operator new(std::size_t size) {
-  if (size != sizeof(bdd_node)) return ::operator new(size);
-  return Pool().get();
-}
-
-void bdd_node::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (size != sizeof(bdd_node))
-    ::operator delete(p);
-  else
-    Pool().put(p);
-}
+// Every node goes with the manager. The counts of nodes that all go are not
+// lowered, so no node is touched once another was freed; with chunks, the
+// store frees them all at once.
+void bddpp_manager::Free_all_nodes() {
+#if !TREKGEN_BDD_NODE_CHUNKS
+  if (store_) {
+    std::vector<bdd_node*> nodes;
+    if (unique_table) unique_table->for_each([&](bdd_node* x) { nodes.push_back(x); });
+    if (constant_node) nodes.push_back(constant_node);
+    for (bdd_node* x : nodes) store_->put(x);
+  }
 #endif
+  delete unique_table;
+  unique_table = nullptr;
+  constant_node = nullptr;
+}
 
 bdd_node::bdd_node()
     : manager(nullptr),
@@ -396,7 +416,8 @@ void bddpp_manager::Init_empty_kernel(long cap) {
   associations = new bdd_association[cap];
   unique_table = new bdd_unique_table;
   gc_calls = 0;
-  constant_node = new bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
+  store_.reset(new node_store);
+  constant_node = new (this) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
   next_global_id = 2;
   cache_on_ = true;
   cache_.reset(new bdd_cache);
@@ -404,7 +425,7 @@ void bddpp_manager::Init_empty_kernel(long cap) {
 }
 
 bdd_node* bddpp_manager::Make_variable_node(long id) {
-  bdd_node* x = new bdd_node(this, next_global_id, id, 0, -1, constant_node, constant_node);
+  bdd_node* x = new (this) bdd_node(this, next_global_id, id, 0, -1, constant_node, constant_node);
   ++next_global_id;
   variable_nodes[id] = x;
   associations[id].node = x;
@@ -415,13 +436,6 @@ bdd_node* bddpp_manager::Make_variable_node(long id) {
 void bddpp_manager::set_cache(bool on) {
   cache_on_ = on;
   if (cache_) cache_->clear();
-}
-
-long bddpp_manager::Node_position(const bdd_node* x) const {
-  if (!x || !x->manager) return -3;
-  if (x->var_id == -1) return -1;
-  if (x->var_id < 0 || x->var_id >= x->manager->variables_number) return -3;
-  return x->manager->positions[x->var_id];
 }
 
 bdd bddpp_manager::Bdd_one() { return bdd(this, 1, constant_node); }
@@ -485,7 +499,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   }
   const long v = creation_numbers[p];
   if (bdd_node* x = unique_table->find(v, s, t, e)) return x;
-  bdd_node* x = new bdd_node(this, next_global_id, v, 0, s, t, e);
+  bdd_node* x = new (this) bdd_node(this, next_global_id, v, 0, s, t, e);
   ++next_global_id;
   ++t->refs_number;
   ++e->refs_number;
@@ -523,7 +537,7 @@ void bddpp_manager::Bdd_gc() {
               [](const bdd_node* x, const bdd_node* y) { return x->global_id > y->global_id; });
     for (bdd_node* x : dead) {
       unique_table->erase(x);
-      delete x;
+      Release_node(x);
     }
     freed = true;
   }

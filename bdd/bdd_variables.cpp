@@ -12,18 +12,7 @@
 bddpp_manager::bddpp_manager() { Init_empty_kernel(16); }
 
 bddpp_manager::~bddpp_manager() {
-  if (unique_table) {
-    // Every node goes: detach the children first, so that no destructor
-    // touches a node freed before it, whatever the order of the table.
-    std::vector<bdd_node*> nodes;
-    nodes.reserve(unique_table->size());
-    unique_table->for_each([&](bdd_node* x) { nodes.push_back(x); });
-    delete unique_table;
-    unique_table = nullptr;
-    for (bdd_node* x : nodes) x->then_node = x->else_node = nullptr;
-    for (bdd_node* x : nodes) delete x;
-  }
-  delete constant_node;
+  Free_all_nodes();
   delete[] names;
   delete[] variable_nodes;
   delete[] positions;

@@ -101,10 +101,10 @@ class bdd_node {
   ~bdd_node();
   bdd_node(const bdd_node&) = delete;
   bdd_node& operator=(const bdd_node&) = delete;
-  // Nodes come from a pool of fixed-size blocks (plain heap blocks in
-  // sanitizer builds, so that misuse is still caught there).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
+  // Nodes live in their manager's store: made with `new (manager)
+  // bdd_node(...)` and released only by the manager (Bdd_gc, destruction).
+  static void* operator new(std::size_t size, bddpp_manager* m);
+  static void operator delete(void* p, bddpp_manager* m) noexcept;  // failed construction
 
   // Structural check of this node and everything below it; non-zero when correct.
   int is_correct();
@@ -237,8 +237,14 @@ class bddpp_manager {
   bdd Bdd_dup(bdd f);
   void Bdd_free(const bdd& f);
 
-  // Position of a node's variable: -1 constant node, -3 no manager.
-  long Node_position(const bdd_node* x) const;
+  // Position of a node's variable: -1 constant node, -3 no manager (or a
+  // var id its manager does not have).
+  long Node_position(const bdd_node* x) const {
+    if (!x || !x->manager) return -3;
+    if (x->var_id == -1) return -1;
+    if (x->var_id < 0 || x->var_id >= x->manager->variables_number) return -3;
+    return x->manager->positions[x->var_id];
+  }
 
   // ---- variables ---------------------------------------------------------------
   bdd_node* New_node_var_last(const std::string& name);
@@ -508,7 +514,10 @@ class bddpp_manager {
  private:
   void Grow_variable_arrays();
   bdd_node* Add_variable(const std::string& name);
+  void Release_node(bdd_node* x);
+  void Free_all_nodes();
   struct support_pool;
+  struct node_store;
   // Deleters defined with the kernel, so that no other file needs the
   // complete types.
   struct cache_deleter {
@@ -517,9 +526,13 @@ class bddpp_manager {
   struct pool_deleter {
     void operator()(support_pool* p) const;
   };
+  struct store_deleter {
+    void operator()(node_store* s) const;
+  };
   bool cache_on_ = true;
   std::unique_ptr<bdd_cache, cache_deleter> cache_;
   std::unique_ptr<support_pool, pool_deleter> supports_;
+  std::unique_ptr<node_store, store_deleter> store_;
   friend class bdd_node;
 };
 

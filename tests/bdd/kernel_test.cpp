@@ -169,12 +169,14 @@ TEST_F(KernelAb, ComputedTableForgetsCollectedNodes) {
 
 TEST_F(KernelAb, CorrectnessCheck) {
   EXPECT_TRUE(m.Bdd_is_correct(m.Bdd_or(a, m.Bdd_not(b))));
-  // A hand-made node whose then child is above it.
-  bdd_node* bad = new bdd_node(&m, m.next_global_id++, 1, 0, -1, a.node(), m.Bdd_node_one());
+  // A hand-made node whose then child is above it, taken out of the table
+  // again before it goes.
+  bdd_node bad(&m, m.next_global_id++, 1, 0, -1, a.node(), m.Bdd_node_one());
   ++a.node()->refs_number;
   ++m.Bdd_node_one()->refs_number;
-  EXPECT_FALSE(bad->is_correct());
-  EXPECT_FALSE(m.Bdd_is_correct(bdd(&m, 1, bad)));
+  EXPECT_FALSE(bad.is_correct());
+  EXPECT_FALSE(m.Bdd_is_correct(bdd(&m, 1, &bad)));
+  m.Map_suppress(&bad);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m.Bdd_is_correct(bdd()));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
