@@ -50,6 +50,13 @@ struct Minimise4 : ::testing::Test {
   bdd Not(const bdd& f) { return m.Bdd_not(f); }
 };
 
+// The function of a 32-bit truth table over five new variables v0 to v4.
+bdd Five_variable_function(bddpp_manager& m, std::uint32_t truth) {
+  std::vector<bdd> v;
+  for (int i = 0; i < 5; ++i) v.push_back(m.New_var_last("v" + std::to_string(i)));
+  return m.Bdd_function_by_id(truth, 5, v.data());
+}
+
 // Deterministic pseudo-random 32-bit numbers.
 struct Lcg {
   std::uint32_t s;
@@ -140,13 +147,8 @@ TEST(BddTdd, SharedTreeMakesTheNodesOfThePlainTree) {
   for (int round = 0; round < 6; ++round) {
     const std::uint32_t truth = rnd();
     bddpp_manager plain, shared;
-    std::vector<bdd> vp, vs;
-    for (int i = 0; i < 5; ++i) {
-      vp.push_back(plain.New_var_last("v" + std::to_string(i)));
-      vs.push_back(shared.New_var_last("v" + std::to_string(i)));
-    }
-    bdd fp = plain.Bdd_function_by_id(truth, 5, vp.data());
-    bdd fs = shared.Bdd_function_by_id(truth, 5, vs.data());
+    bdd fp = Five_variable_function(plain, truth);
+    bdd fs = Five_variable_function(shared, truth);
     std::list<bdd> pp, ps;
     {
       Tdd t(&plain, fp);
@@ -192,13 +194,8 @@ TEST(BddMinimise, RedundancySweepMakesTheNodesOfThePlainOne) {
   for (int round = 0; round < 6; ++round) {
     const std::uint32_t truth = rnd();
     bddpp_manager plain, engine;
-    std::vector<bdd> vp, ve;
-    for (int i = 0; i < 5; ++i) {
-      vp.push_back(plain.New_var_last("v" + std::to_string(i)));
-      ve.push_back(engine.New_var_last("v" + std::to_string(i)));
-    }
-    bdd fp = plain.Bdd_function_by_id(truth, 5, vp.data());
-    bdd fe = engine.Bdd_function_by_id(truth, 5, ve.data());
+    bdd fp = Five_variable_function(plain, truth);
+    bdd fe = Five_variable_function(engine, truth);
     std::list<bdd> ce;
     engine.Bdd_sop_1(fe, ce);
     EXPECT_EQ(Patterns(plain, plain_sop_1(plain, fp)), Patterns(engine, ce));
@@ -323,16 +320,18 @@ TEST(BddMinimise, KeptCoversChangeNoIdNorText) {
     m.set_cache(keep);
     std::vector<bdd> v;
     for (int i = 0; i < 6; ++i) v.push_back(m.New_var_last("v" + std::to_string(i)));
-    std::ostringstream log;
     Lcg rnd{99};
+    std::vector<bdd> fs;
+    for (int k = 0; k < 4; ++k) fs.push_back(m.Bdd_function_by_id(rnd(), 5, v.data()));
+    std::ostringstream log;
+    // The functions stay held; the collection frees what their covers made
+    // on the way, which a new computation makes again under new ids.
     for (int round = 0; round < 3; ++round) {
-      for (int k = 0; k < 4; ++k) {
-        bdd f = m.Bdd_function_by_id(rnd() | rnd() << 16, 5, v.data());
+      for (const bdd& f : fs)
         for (int pass = 0; pass < 2; ++pass)
           for (int s : {2, 1, 3, 0})
             log << m.Print_sop_to_String(" + ", ".", "!", "", f, s) << " @"
                 << m.Bdd_total_size() << "\n";
-      }
       m.Bdd_gc();
     }
     return log.str();
