@@ -97,30 +97,25 @@ struct evaluator {
   }
 
   int Eval(int a, bdd_node* x) {
-    for (;;) {
-      if (!x || !x->manager) Unknown();
-      if (x->var_id == -1) return a == 1 ? 1 : 0;
-      if (x->var_id < 0 || x->var_id >= m->variables_number) Unknown();
-      const long i = m->positions[x->var_id];
+    long p;
+    x = Bdd_follow_values(x, a, values, p, [this](const bdd_node* y) {
+      if (!y || !y->manager) Unknown();
+      if (y->var_id == -1) return -1L;
+      if (y->var_id < 0 || y->var_id >= m->variables_number) Unknown();
+      const long i = m->positions[y->var_id];
       if (i < 0 || i >= m->variables_number) Unknown();
-      const int v = values[i];
-      if (v == 1) {
-        x = x->then_node;
-      } else if (v != 2) {
-        a *= x->else_link_type;
-        x = x->else_node;
-      } else {
-        const std::uintptr_t key = memo.key(x, 1);
-        int both;
-        if (!memo.find(key, both)) {
-          const int t = Eval(1, x->then_node);
-          const int e = Eval(x->else_link_type, x->else_node);
-          both = t == e ? t : 2;
-          memo.store(key, both);
-        }
-        return Flip(both, a);
-      }
+      return i;
+    });
+    if (p < 0) return a == 1 ? 1 : 0;
+    const std::uintptr_t key = memo.key(x, 1);
+    int both;
+    if (!memo.find(key, both)) {
+      const int t = Eval(1, x->then_node);
+      const int e = Eval(x->else_link_type, x->else_node);
+      both = t == e ? t : 2;
+      memo.store(key, both);
     }
+    return Flip(both, a);
   }
 };
 

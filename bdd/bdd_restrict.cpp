@@ -33,23 +33,16 @@ struct array_restrictor {
   bdd_call_memo<bdd_memo_result> memo;
 
   bdd_node* Run(int a, bdd_node* x, int& link) {
-    for (;;) {
-      if (!x) Null_function();
-      if (x->var_id == -1) {
-        link = a;
-        return x;
-      }
-      const long p = Position(x);
-      const int v = values[p];
-      if (v == 1) {
-        x = x->then_node;
-      } else if (v != 2) {
-        a *= x->else_link_type;
-        x = x->else_node;
-      } else {
-        return Expand(a, x, p, link);
-      }
+    long p;
+    x = Bdd_follow_values(x, a, values, p, [](const bdd_node* y) {
+      if (!y) Null_function();
+      return y->var_id == -1 ? -1L : Position(y);
+    });
+    if (p < 0) {
+      link = a;
+      return x;
     }
+    return Expand(a, x, p, link);
   }
 
   bdd_node* Expand(int a, bdd_node* x, long p, int& link) {

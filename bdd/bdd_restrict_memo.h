@@ -44,6 +44,28 @@ class bdd_call_memo {
   std::unordered_map<std::uintptr_t, V> map_;
 };
 
+// Follows the determined entries of a value array from x under link type a
+// (entry 1: then side; any entry but 1 and 2: else side) down to the first
+// node whose entry is 2 or to the constant node; p receives that node's
+// position, -1 for the constant node. Position_of(x) gives a node's position
+// (-1 for the constant node) and ends the process on a node it refuses.
+template <class Position_of>
+bdd_node* Bdd_follow_values(bdd_node* x, int& a, const int* values, long& p,
+                            Position_of position_of) {
+  for (;;) {
+    p = position_of(x);
+    if (p < 0) return x;
+    const int v = values[p];
+    if (v == 2) return x;
+    if (v == 1) {
+      x = x->then_node;
+    } else {
+      a *= x->else_link_type;
+      x = x->else_node;
+    }
+  }
+}
+
 // The shape of the handle-level recursions: f is a function of the manager
 // `from`, results are functions of `to`; constants give the constants of
 // `to`, every other function is built once per call by Derived::Build(f, x)

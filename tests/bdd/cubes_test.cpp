@@ -1,6 +1,7 @@
 // Value arrays, cubes, evaluation, satisfying paths, implicants, function
 // numbers and supports.
 #include "bdd/bddpp.h"
+#include "tests/bdd/cubes_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,7 @@
 
 namespace {
 
-// Four variables x0..x3 at positions 0..3, but created out of order so that
-// creation numbers and positions differ: x2 (id 0), x0 (id 1), x3 (id 2),
-// x1 (id 3).
-struct Cubes : ::testing::Test {
-  bddpp_manager m;
-  bdd x2 = m.New_var_last("x2");
-  bdd x0 = m.New_var_before(0L, "x0");
-  bdd x3 = m.New_var_last("x3");
-  bdd x1 = m.New_var_after(0L, "x1");
-  bdd one = m.Bdd_one();
-  bdd zero = m.Bdd_zero();
-  bdd Not(const bdd& f) { return m.Bdd_not(f); }
-  bdd And(const bdd& f, const bdd& g) { return m.Bdd_and(f, g); }
-  bdd Or(const bdd& f, const bdd& g) { return m.Bdd_or(f, g); }
-
+struct Cubes : Four_vars_out_of_order {
   std::vector<int> Literals(const bdd& f) {
     std::vector<int> v(4, -7);
     m.Bdd_to_literals(f, v.data());
@@ -84,7 +71,7 @@ TEST_F(Cubes, NonCubesGiveOnePathWithWarnings) {
       {Or(x0, x1), {0, 1, 2, 2}, "Warning 1:" + w},
       // Then side first, one warning per node off the cube shape.
       {Or(And(x0, x1), x2), {1, 0, 1, 2}, "Warning 2:" + w + "Warning 1:" + w},
-      {m.Bdd_xor(x0, x1), {1, 0, 2, 2}, "Warning 2:" + w},
+      {Xor(x0, x1), {1, 0, 2, 2}, "Warning 2:" + w},
       {Or(Not(x0), x1), {1, 1, 2, 2}, "Warning 3:" + w},
       // The complement carried down the else edge gives a negative literal.
       {Or(x1, Not(x2)), {2, 0, 0, 2}, "Warning 1:" + w},
@@ -130,7 +117,7 @@ TEST_F(Cubes, ThreeValuedEvaluation) {
   } cases[] = {
       {f, {0, 2, 2, 2}, 0}, {f, {1, 2, 2, 2}, 2}, {f, {1, 1, 2, 2}, 1},
       {g, {2, 1, 2, 2}, 1}, {g, {2, 0, 2, 2}, 2}, {Not(g), {2, 1, 2, 2}, 0},
-      {m.Bdd_xor(x2, x3), {2, 2, 2, 2}, 2},       {one, {2, 2, 2, 2}, 1},
+      {Xor(x2, x3), {2, 2, 2, 2}, 2},       {one, {2, 2, 2, 2}, 1},
       {zero, {0, 0, 0, 0}, 0},
       // Entries other than 1 and 2 read as 0.
       {Not(x2), {2, 2, 5, 2}, 1},
@@ -167,7 +154,7 @@ TEST_F(Cubes, SatisfyingPathAndImplicant) {
       {Not(x2), Not(x2)},
       {Or(x0, x1), x0},
       {And(Not(x0), x3), And(Not(x0), x3)},
-      {m.Bdd_xor(x0, x1), And(x0, Not(x1))},  // equal supports: then side
+      {Xor(x0, x1), And(x0, Not(x1))},  // equal supports: then side
       // The then cofactor x1 has the smaller support.
       {Or(And(x0, x1), And(And(Not(x0), x2), x3)), And(x0, x1)},
       // The else cofactor x3 has the smaller support.
@@ -204,10 +191,10 @@ TEST_F(Cubes, FunctionNumbers) {
             "...\n");
 
   EXPECT_EQ(m.Bdd_function_by_id(0, 2, g), zero);
-  EXPECT_EQ(m.Bdd_function_by_id(6, 2, g), m.Bdd_xor(x0, x1));
+  EXPECT_EQ(m.Bdd_function_by_id(6, 2, g), Xor(x0, x1));
   // Only the low 32 bits are a function number.
-  EXPECT_EQ(m.Bdd_function_by_id(0x100000006ul, 2, g), m.Bdd_xor(x0, x1));
-  for (bdd f : {And(x0, Not(x2)), Or(m.Bdd_xor(x1, x3), x2), one, zero}) {
+  EXPECT_EQ(m.Bdd_function_by_id(0x100000006ul, 2, g), Xor(x0, x1));
+  for (bdd f : {And(x0, Not(x2)), Or(Xor(x1, x3), x2), one, zero}) {
     std::uint32_t id = m.Id_function_by_bdd(f, 4, g);
     EXPECT_EQ(m.Bdd_function_by_id(id, 4, g), f);
   }

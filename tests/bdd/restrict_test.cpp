@@ -1,5 +1,6 @@
 // Restriction, quantification, projection, composition and renaming.
 #include "bdd/bddpp.h"
+#include "tests/bdd/cubes_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +8,7 @@
 
 namespace {
 
-// x0..x3 at positions 0..3, created out of order (ids 1, 3, 0, 2), so that
-// a mix-up of positions and creation numbers shows.
-struct Restrict : ::testing::Test {
-  bddpp_manager m;
-  bdd x2 = m.New_var_last("x2");
-  bdd x0 = m.New_var_before(0L, "x0");
-  bdd x3 = m.New_var_last("x3");
-  bdd x1 = m.New_var_after(0L, "x1");
-  bdd one = m.Bdd_one();
-  bdd zero = m.Bdd_zero();
-  bdd Not(const bdd& f) { return m.Bdd_not(f); }
-  bdd And(const bdd& f, const bdd& g) { return m.Bdd_and(f, g); }
-  bdd Or(const bdd& f, const bdd& g) { return m.Bdd_or(f, g); }
-  bdd Xor(const bdd& f, const bdd& g) { return m.Bdd_xor(f, g); }
-};
+using Restrict = Four_vars_out_of_order;
 
 // a, b, c created in order (variable nodes 2, 3, 4), for pinned ids.
 struct RestrictAbc : ::testing::Test {
