@@ -1,0 +1,262 @@
+// The Boolean register automaton.
+//
+// Every signal of an automaton is a variable of one BDD manager, and every
+// equation a `Bddexpression` of one forest that the automaton owns. The
+// variables are created in a fixed layout, so that a variable's order
+// position tells its role (N state variables, I inputs, O outputs, L
+// locals):
+//
+//   0 .. N-1                 state variables (register outputs)
+//   N .. 2N-1                next-state variables; state i is fed by N+i
+//   2N .. 2N+I-1             inputs
+//   2N+I .. 2N+I+O-1         outputs
+//   2N+I+O .. 2N+I+O+L-1     locals
+//
+// The layout holds only when the five name lists are pairwise disjoint and
+// free of repeats: a name that already names a variable yields that
+// variable, which shifts every later position.
+//
+// The next-state and output equations carry the user type 1, which the
+// forest's simplifications use to keep them.
+#ifndef TREKGEN_AUTOMATON_B_AUTOMATON_H
+#define TREKGEN_AUTOMATON_B_AUTOMATON_H
+
+#include <fstream>
+#include <list>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "bdd/bddpp.h"
+#include "equations/Bddexpression.h"
+
+// The first stage of an automaton: the names of the five kinds of signals,
+// and a new manager and forest with one variable per name in the layout
+// above. It owns them until an automaton is built from it; from then on it
+// holds only copies of pointers that the automaton owns.
+class b_autom_dec {
+ public:
+  std::string* state_vars;       // N names, null when N = 0
+  std::string* next_state_vars;  // entry i feeds state_vars[i]
+  std::string* inputs;
+  std::string* outputs;
+  std::string* locals;
+  int state_vars_number;
+  int inputs_number;
+  int outputs_number;
+  int locals_number;
+  Bddexpressionwood* wood;  // over a manager of its own
+
+  // State and next-state lists of different lengths end the process with
+  // status 1 after a message.
+  b_autom_dec(std::list<std::string>& state, std::list<std::string>& next,
+              std::list<std::string>& inputs, std::list<std::string>& outputs,
+              std::list<std::string>& locals);
+  // Inputs, outputs and locals in ascending byte order of their names.
+  b_autom_dec(std::list<std::string>& state, std::list<std::string>& next,
+              std::set<std::string>& inputs, std::set<std::string>& outputs,
+              std::set<std::string>& locals);
+  // Releases the arrays and the forest (with its manager) unless an
+  // automaton has taken them over.
+  ~b_autom_dec();
+  b_autom_dec(const b_autom_dec&) = delete;
+  b_autom_dec& operator=(const b_autom_dec&) = delete;
+
+  // A new local after all existing variables; a name that already names a
+  // variable changes nothing.
+  void add_ident(const std::string& name);
+
+  bddpp_manager* manager_associe();
+  Bddexpressionwood* wood_associee();
+  // Position of f's top variable.
+  long ident_associe(bdd f);
+  // Position of the named variable, -1 when unknown.
+  long ident_associe(const std::string& name);
+  // The named variable; the constant 0 when unknown.
+  bdd bdd_ident_associe(const std::string& name);
+  std::string nom_ident_associe(bdd f);
+
+ private:
+  friend class b_automaton;
+  // False once an automaton owns the arrays and the forest.
+  bool owns_parts;
+  void build(std::list<std::string>& state, std::list<std::string>& next,
+             const char* form);
+};
+
+// One wire of a composition: output `source_output` of sub-automaton
+// `source_automaton` feeds input `target_input` of sub-automaton
+// `target_automaton`; -1 when unset.
+class b_automaton_connector {
+ public:
+  int source_automaton;
+  int source_output;
+  int target_automaton;
+  int target_input;
+
+  b_automaton_connector();
+  b_automaton_connector(int source_automaton, int source_output,
+                        int target_automaton, int target_input);
+  b_automaton_connector(const b_automaton_connector&) = default;
+  b_automaton_connector& operator=(b_automaton_connector& other);
+};
+
+// "source:output --> target:input" and an end of line.
+std::ostream& operator<<(std::ostream& out,
+                         const b_automaton_connector& connector);
+
+class b_automaton {
+ public:
+  std::string* state_vars;
+  std::string* next_state_vars;
+  std::string* inputs;
+  std::string* outputs;
+  std::string* locals;
+  int state_vars_number;
+  int inputs_number;
+  int outputs_number;
+  int locals_number;
+  int levels_number;        // date levels found by sort(); 0 until then
+  Bddexpressionwood* wood;  // owned, and through it the manager
+  int* initial_values;      // N entries: 0, 1, or 2 for unknown
+  bdd assertion;
+  bdd invariant;
+
+  // ---- life cycle ----------------------------------------------------------
+  // Takes over the declaration's arrays and forest; `init` (N values) is
+  // copied.
+  b_automaton(b_autom_dec* dec, int* init, bdd assertion, bdd invariant);
+  // Synchronous composition of k automata (prefixes name their registers
+  // and locals; connectors wire outputs to inputs).
+  b_automaton(int k, b_automaton** automata, std::string* prefixes,
+              int connector_count, b_automaton_connector* connectors);
+  // Always deletes the manager, whatever the shared-manager flag says.
+  ~b_automaton();
+  b_automaton(const b_automaton&) = delete;
+  b_automaton& operator=(const b_automaton&) = delete;
+
+  void set_common_bdd_manager(int flag);
+  // User type 1 on every existing next-state and output equation.
+  void keep_outputs_registers_equations();
+
+  // ---- counts and parts ------------------------------------------------------
+  int nb_state_vars();
+  int nb_inputs();
+  int nb_outputs();
+  int nb_locals();
+  int nb_equ_def() const;
+  Bddexpression* equ_def(int i);
+  bddpp_manager* manager_associe();
+  Bddexpressionwood* wood_associee();
+
+  // ---- names -------------------------------------------------------------------
+  // "?" and a message on the error stream outside the range.
+  std::string nom_state_var(int i);
+  std::string nom_next_state_var(int i);
+  std::string nom_input(int i);
+  std::string nom_output(int i);
+  std::string nom_local(int i);
+  // Only the name array changes, not the variable's name in the manager.
+  void change_nom_input(int i, const std::string& name);
+  void change_nom_output(int i, const std::string& name);
+  // First position with that name, -1 when none.
+  int num_input(const std::string& name);
+  int num_output(const std::string& name);
+  int num_local(const std::string& name);
+  // Copies of the names of one kind, in position order.
+  std::list<std::string> state_vars_list();
+  std::list<std::string> next_state_vars_list();
+  std::list<std::string> inputs_list();
+  std::list<std::string> outputs_list();
+  std::list<std::string> locals_list();
+
+  // ---- variables through the manager ------------------------------------------------
+  long ident_associe(bdd f);
+  long ident_associe(const std::string& name);
+  bdd bdd_ident_associe(const std::string& name);
+  std::string nom_ident_associe(bdd f);
+  std::string nom_associe(long index);
+  // A copy of the right member of the named variable's equation.
+  bdd bdd_exp_ident_associe(const std::string& name);
+
+  // ---- text of functions -------------------------------------------------------------
+  std::string bddtoString(bdd f, int level);
+  std::ostream& putbdd(bdd f, std::ostream& out, int level);
+
+  // ---- changes -------------------------------------------------------------------
+  void reverse_output(int i);
+  void change_assertion(const std::string& text);
+
+  // ---- initial state --------------------------------------------------------------
+  bdd bdd_etat_init();
+  // Initial values at the state positions, 2 up to the forest's variable
+  // count, which is returned.
+  long etat_init(int* values);
+  int valeur_initiale_state_var(int i);
+  int verifie_assertion(int* values);
+
+  // ---- ordering and transfer ------------------------------------------------------
+  // Computes the dates; returns the positions caught in a causality loop.
+  std::list<long> sort();
+  // f rebuilt in `target`, variable k becoming target's variable map[k].
+  bdd bdd_isomorphe(bddpp_manager* target, bdd f, int* map);
+
+  // ---- evaluation ---------------------------------------------------------------
+  // One clock step on value arrays; 1 when every equation is determined.
+  int evaluation_etat_suivant(int* values, int report, int* result);
+  // One clock step on a point; returns the next-state cube and stores the
+  // output cube.
+  bdd evaluation_etat_suivant(bdd& point, int unused, bdd* outputs);
+  // Every behaviour from a state; returns the number of cases written.
+  int evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states,
+                                bdd* output_cubes);
+  // Input conditions under which every equation is determined.
+  std::list<bdd> old_sensibilite_entrees(bdd state);
+  std::list<bdd> sensibilite_entrees(bdd state, long index);
+
+  // ---- cleaning and loop breaking ------------------------------------------------
+  int make_sortable(int verbose, int dump, std::fstream& trace);
+  int* useless_clean();
+  // Next-state variables, outputs and locals without an equation.
+  std::list<std::string> identify_undef_variables();
+  void forget_exist_inputs();
+  void forget_forall_inputs();
+  void export_awaited_inputs();
+
+  // ---- writers -------------------------------------------------------------------
+  void BLIF_put(std::ostream& out, int unused, const std::string& model) const;
+  void BLIF_restrict_put(std::ostream& out, int unused, const std::string& model,
+                         int* keep) const;
+  void LUSTRE_put(std::ostream& out, int strategy, const std::string& model);
+  void DOC_put(std::ostream& out, int strategy, const std::string& model);
+  void RAGH_put(std::ostream& out, int strategy, const std::string& model);
+  void BAC_put(std::ostream& out, int unused, const std::string& model);
+  void SYSTEMC_put(std::ostream& code, std::ostream& header, int strategy,
+                   const std::string& model);
+  void LATEX_put(std::ostream& out, int strategy, const std::string& model);
+  void ESTEREL_put(std::ostream& out, int strategy, const std::string& model);
+  void C_put(std::ostream& code, std::ostream& header, int unused,
+             const std::string& model);
+  void INO_put_grafcet(std::ostream& out, int unused, const std::string& model,
+                       std::list<std::string>& pulse_outputs);
+  void CSHARP_put(std::ostream& out, int unused, const std::string& model);
+  void VHDL_put(std::ostream& out, int std_logic, const std::string& model);
+};
+
+// Readable text: declarations, initial values, equations, assertion and
+// invariant.
+std::ostream& operator<<(std::ostream& out, b_automaton& automaton);
+
+// Merge and equivalence observer, built on the composition.
+b_automaton* merge(b_automaton* a, b_automaton* b);
+b_automaton* equiv_observer(std::list<std::string>& outputs1,
+                            std::list<std::string>& outputs2,
+                            int* connector_count,
+                            b_automaton_connector** connectors);
+b_automaton* observateur_equivalence(b_automaton* a, b_automaton* b);
+
+// The marking step of useless_clean: 1 when it marked at least one variable
+// that the equation at `index` reads directly.
+int internal_use_detection(Bddexpressionwood* wood, int* used, int index);
+
+#endif
