@@ -105,7 +105,9 @@ std::vector<char> Redundant_cubes(bddpp_manager* m, const bdd& f, std::vector<bd
   for (std::size_t k = 0; k < cubes.size(); ++k) {
     if (k > 0) before = m->Bdd_or(before, cubes[k - 1]);
     bdd s = before;
-    for (std::size_t j = k + 1; j < cubes.size(); ++j) s = m->Bdd_or(s, cubes[j]);
+    // Once the disjunction is f, adding a cube that implies f gives f again
+    // and makes no node (every step lands on a cofactor of f).
+    for (std::size_t j = k + 1; j < cubes.size() && s != f; ++j) s = m->Bdd_or(s, cubes[j]);
     redundant[k] = m->Bdd_equiv(s, f) ? 1 : 0;
     if (drop && redundant[k]) cubes[k] = m->Bdd_zero();
   }
