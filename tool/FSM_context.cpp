@@ -1,0 +1,134 @@
+#include "tool/FSM_context.h"
+
+#include <iterator>
+
+namespace {
+
+// Every function of a listing is written with the same operators.
+void print_function(bddpp_manager* manager, std::ostream& out, const bdd& f)
+{
+  manager->Print_sop(" or ", " and ", "not ", "", out, f, 1);
+}
+
+}  // namespace
+
+FSM_context::FSM_context() : manager_(nullptr) {}
+
+FSM_context::FSM_context(bddpp_manager* manager, std::list<bdd>& states,
+                         std::list<bdd>& inputs, std::list<bdd>& outputs)
+    : states_(states), inputs_(inputs), outputs_(outputs), manager_(manager)
+{
+  if (manager_)
+    reached_ = manager_->Bdd_zero();
+}
+
+FSM_context& FSM_context::operator=(const FSM_context& other)
+{
+  if (this != &other) {
+    states_ = other.states_;
+    inputs_ = other.inputs_;
+    outputs_ = other.outputs_;
+    manager_ = other.manager_;
+    reached_ = other.reached_;
+  }
+  return *this;
+}
+
+void FSM_context::define_manager(bddpp_manager* manager)
+{
+  manager_ = manager;
+  reached_ = manager_ ? manager_->Bdd_zero() : bdd();
+}
+
+void FSM_context::add_state(bdd state)
+{
+  states_.push_back(state);
+  if (manager_)
+    reached_ = manager_->Bdd_or(reached_, state);
+}
+
+void FSM_context::add_trans(bdd condition, bdd outputs, bdd new_state)
+{
+  inputs_.push_back(condition);
+  outputs_.push_back(outputs);
+  add_state(new_state);
+}
+
+int FSM_context::nb_trans() const
+{
+  return static_cast<int>(states_.size()) - 1;
+}
+
+bdd FSM_context::last_state()
+{
+  return states_.back();
+}
+
+int FSM_context::state_already_fund(bdd state)
+{
+  if (!manager_)
+    return 0;
+  return manager_->Bdd_imply(state, reached_);
+}
+
+void FSM_context::state(const std::list<bdd>& states)
+{
+  if (&states != &states_)
+    states_ = states;
+}
+
+void FSM_context::inputs(const std::list<bdd>& inputs)
+{
+  if (&inputs != &inputs_)
+    inputs_ = inputs;
+}
+
+void FSM_context::outputs(const std::list<bdd>& outputs)
+{
+  if (&outputs != &outputs_)
+    outputs_ = outputs;
+}
+
+std::ostream& FSM_context::print(std::ostream& out, int with_states)
+{
+  if (!manager_) {
+    out << "empty context ..." << std::endl;
+    return out;
+  }
+  if (with_states && !states_.empty()) {
+    out << "initial state: ";
+    print_function(manager_, out, states_.front());
+    out << std::endl;
+  }
+  if (states_.size() < 2 || inputs_.empty() || outputs_.empty())
+    return out;
+
+  auto input = inputs_.begin();
+  auto output = outputs_.begin();
+  auto state = std::next(states_.begin());
+  for (; input != inputs_.end() && output != outputs_.end() && state != states_.end();
+       ++input, ++output, ++state) {
+    out << "- ";
+    print_function(manager_, out, *input);
+    out << "  ---> ";
+    if (!manager_->Bdd_is_zero_tautologic(*output))
+      print_function(manager_, out, *output);
+    out << " ::";
+    if (with_states) {
+      out << " with new state: ";
+      print_function(manager_, out, *state);
+    }
+    out << std::endl;
+  }
+  return out;
+}
+
+bool operator==(const FSM_context& x, const FSM_context& y)
+{
+  return x.states_ == y.states_ && x.inputs_ == y.inputs_ && x.outputs_ == y.outputs_;
+}
+
+bool operator!=(const FSM_context& x, const FSM_context& y)
+{
+  return !(x == y);
+}
