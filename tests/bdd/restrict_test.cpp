@@ -154,6 +154,24 @@ TEST_F(RestrictAbc, PinnedIds) {
   EXPECT_EQ(m.Bdd_replace_vars(m.Bdd_and(c, m.Bdd_not(b)), table), m.Bdd_and(a, m.Bdd_not(b)));
 }
 
+TEST(BddRestrict, RenamingBuildsTheElseSideFirst) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a"), b = m.New_var_last("b"), c = m.New_var_last("c"),
+      d = m.New_var_last("d");
+  bdd f = m.Bdd_ite(a, m.Bdd_and(b, c), m.Bdd_or(b, c));
+  const long next = m.Bdd_total_size();
+  long table[] = {0, 2, 3, 3};  // b to c, c to d
+  bdd r = m.Bdd_replace_vars(f, table);
+  // Else side b or c: not c and d, then c or d; then side b and c: c and d;
+  // then the three functions of the top if-then-else.
+  EXPECT_EQ(m.Bdd_and(m.Bdd_not(c), d).node()->global_id, next);
+  EXPECT_EQ(m.Bdd_or(c, d).node()->global_id, next + 1);
+  EXPECT_EQ(m.Bdd_and(c, d).node()->global_id, next + 2);
+  EXPECT_EQ(r.node()->global_id, next + 5);
+  EXPECT_EQ(r, m.Bdd_ite(a, m.Bdd_and(c, d), m.Bdd_or(c, d)));
+  EXPECT_EQ(m.Bdd_total_size(), next + 6);
+}
+
 TEST(BddRestrictDeath, NullOperandsEnd) {
   bddpp_manager m;
   bdd a = m.New_var_last("a");
@@ -165,4 +183,10 @@ TEST(BddRestrictDeath, NullOperandsEnd) {
   int link;
   EXPECT_EXIT(m.Bdd_cube_reduce(1, nullptr, v.data(), link), ::testing::ExitedWithCode(1),
               "bdd has a Null pointer!");
+  // A renaming table entry that is no position: the look-up's message, then
+  // the conjunction refuses the missing variable.
+  long table[] = {5};
+  EXPECT_EXIT(m.Bdd_replace_vars(a, table), ::testing::ExitedWithCode(1),
+              "calling bddpp_manager::Bdd_var_by_index\\(\\) with index= 5 :out of range!\n"
+              "ERROR: call bddpp_manager::Bdd_and\\(\\) with null reference");
 }
