@@ -37,7 +37,7 @@ class bdd_cache {
     first_fresh_op = 64
   };
 
-  explicit bdd_cache(unsigned log2_size = 14);
+  explicit bdd_cache(unsigned log2_size = 10);
 
   // A node pointer with a link type folded into its low bit.
   static std::uintptr_t tag(const bdd_node* x, int link) {

@@ -176,12 +176,15 @@ struct bddpp_manager::node_store {
   }
 
  private:
+  // Chunks grow from 64 nodes to 16384, so that a small manager stays small.
   void refill() {
-    const std::size_t count = 16384;
+    const std::size_t count = next_count_;
+    if (next_count_ < 16384) next_count_ *= 2;
     char* chunk = static_cast<char*>(::operator new(count * sizeof(bdd_node)));
     chunks_.push_back(chunk);
     for (std::size_t i = count; i-- > 0;) put(chunk + i * sizeof(bdd_node));
   }
+  std::size_t next_count_ = 64;
   void* free_ = nullptr;
   std::vector<char*> chunks_;
 };
