@@ -124,7 +124,7 @@ class shared_tdd_builder {
 
 }  // namespace
 
-void Keep_primes(bddpp_manager* m, std::list<bdd>& implicants, std::list<bdd>& primes) {
+void Keep_primes(bddpp_manager* m, const std::list<bdd>& implicants, std::list<bdd>& primes) {
   std::vector<bdd> w(implicants.begin(), implicants.end());
   // A test with the constant 0 on either side makes no node and changes
   // nothing: a cube set to 0 is passed over.

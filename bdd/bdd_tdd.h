@@ -39,7 +39,7 @@ void Collect_implicants(bddpp_manager* m, const N* n, const bdd& p, std::list<bd
 }
 
 // Keeps the implicants that imply no earlier one, in order.
-void Keep_primes(bddpp_manager* m, std::list<bdd>& implicants, std::list<bdd>& primes);
+void Keep_primes(bddpp_manager* m, const std::list<bdd>& implicants, std::list<bdd>& primes);
 
 // Prime implicants of a function that is not constant.
 void Prime_implicants(bddpp_manager* m, const bdd& f, std::list<bdd>& primes);
