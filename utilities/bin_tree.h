@@ -4,7 +4,8 @@
 // subtrees; whoever owns a tree releases it by deleting its root node (with
 // the cursor on the root) and then the tree object. Trees are built bottom-up:
 // one-node trees linked as right or left sons. Misuse is reported on the error
-// stream and leaves the tree as it was.
+// stream and leaves the tree as it was, except that linking a node that
+// already has a father makes the link all the same (with a warning).
 #ifndef TREKGEN_UTILITIES_BIN_TREE_H
 #define TREKGEN_UTILITIES_BIN_TREE_H
 
@@ -17,14 +18,18 @@ struct BTree_node {
   BTree_node* right = nullptr;
   BTree_node* left = nullptr;
   BTree_node* father = nullptr;
+  // Set when the son was linked while it already had a father: that father
+  // owns it, this node only reaches it and never deletes it.
+  bool right_borrowed = false;
+  bool left_borrowed = false;
 
   BTree_node() : item() {}
   BTree_node(const BTree_node&) = delete;
   BTree_node& operator=(const BTree_node&) = delete;
   // Right subtree first, then left; the item goes last.
   ~BTree_node() {
-    delete right;
-    delete left;
+    if (!right_borrowed) delete right;
+    if (!left_borrowed) delete left;
   }
 };
 
@@ -53,13 +58,15 @@ class BTree {
   void father() { move(current ? current->father : nullptr, "in BTree<T>::father(): no father !"); }
 
   void link_right(BTree& other) {
-    link(other, &BTree_node<T>::right, "in BTree<T>::link_right(): empty tree !",
+    link(other, &BTree_node<T>::right, &BTree_node<T>::right_borrowed,
+         "in BTree<T>::link_right(): empty tree !",
          "in BTree_node<T>::link_right():", "   right soon already exist !",
          "   futur right soon has already father !");
   }
 
   void link_left(BTree& other) {
-    link(other, &BTree_node<T>::left, "in BTree<T>::link_left(): empty tree !",
+    link(other, &BTree_node<T>::left, &BTree_node<T>::left_borrowed,
+         "in BTree<T>::link_left(): empty tree !",
          "in BTree_node<T>::link_left():", "   left soon already exist !",
          "   futur left soon has already father !");
   }
@@ -75,8 +82,9 @@ class BTree {
     else current = to;
   }
 
-  void link(BTree& other, BTree_node<T>* BTree_node<T>::*son, const char* empty_tree,
-            const char* where, const char* already_son, const char* already_father) {
+  void link(BTree& other, BTree_node<T>* BTree_node<T>::*son, bool BTree_node<T>::*borrowed,
+            const char* empty_tree, const char* where, const char* already_son,
+            const char* already_father) {
     if (!current) {
       say(empty_tree);
       return;
@@ -84,6 +92,7 @@ class BTree {
     if (!other.current) {
       // The former son, if any, is let go, not deleted.
       current->*son = nullptr;
+      current->*borrowed = false;
       return;
     }
     if (current->*son) {
@@ -91,14 +100,15 @@ class BTree {
       say(already_son);
       return;
     }
+    current->*son = other.current;
     if (other.current->father) {
-      // A node hanging below two fathers would be deleted twice when the
-      // trees are released: refuse the link.
+      // The link is made, but the node stays its first father's: it is
+      // deleted once, with that father's tree.
+      current->*borrowed = true;
       say(where);
       say(already_father);
       return;
     }
-    current->*son = other.current;
     other.current->father = current;
   }
 };

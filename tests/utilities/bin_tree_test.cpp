@@ -93,21 +93,45 @@ TEST(BTree, LinkingAnEmptyTreeDetachesTheSon) {
             "in BTree<T>::link_right(): empty tree !\nin BTree<T>::link_left(): empty tree !\n");
 }
 
-TEST(BTree, ANodeWithAFatherIsNotLinkedTwice) {
-  // Linking it below a second father would make both roots delete it.
-  BTree<int> first(1), second(2), son(3);
-  first.link_right(son);
-  testing::internal::CaptureStderr();
-  second.link_right(son);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "in BTree_node<T>::link_right():\n   futur right soon has already father !\n");
-  EXPECT_EQ(second.current->right, nullptr);
-  testing::internal::CaptureStderr();
-  second.link_left(son);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "in BTree_node<T>::link_left():\n   futur left soon has already father !\n");
-  delete first.current;
-  delete second.current;
+TEST(BTree, ANodeWithAFatherIsLinkedAllTheSameAndFreedOnce) {
+  // The son link is made with a warning, the father link keeps naming the
+  // first father, and only that father releases the node: both roots can
+  // be deleted, in either order, without deleting it twice.
+  for (bool first_goes_first : {true, false}) {
+    SCOPED_TRACE(first_goes_first);
+    std::vector<int> order;
+    destroyed = &order;
+    BTree<Tracked> first(Tracked(1)), second(Tracked(2)), son(Tracked(3));
+    BTree_node<Tracked>* first_root = first.current;
+    BTree_node<Tracked>* second_root = second.current;
+    first.link_right(son);
+    testing::internal::CaptureStderr();
+    second.link_right(son);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "in BTree_node<T>::link_right():\n   futur right soon has already father !\n");
+    testing::internal::CaptureStderr();
+    second.link_left(son);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "in BTree_node<T>::link_left():\n   futur left soon has already father !\n");
+    EXPECT_EQ(second_root->right, son.current);
+    EXPECT_EQ(second_root->left, son.current);
+    second.right_soon();
+    EXPECT_EQ(second.item_value().id, 3);
+    second.father();  // the father link still names the first father
+    EXPECT_EQ(second.current, first_root);
+
+    order.clear();
+    if (first_goes_first) {
+      delete first_root;
+      delete second_root;
+      EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+    } else {
+      delete second_root;
+      delete first_root;
+      EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+    }
+    destroyed = nullptr;
+  }
 }
 
 TEST(BTree, RootDeletionDestroysRightSubtreeFirst) {
