@@ -66,7 +66,7 @@ struct node_copier {
     // By name the variable is found (or made) before the children are copied.
     long id = -1;
     if (mode == by::name) {
-      const std::string& name = s->names[x->var_id];
+      const std::string name = s->names[x->var_id];  // the arrays may grow below
       id = d->Id_var_by_name(name);
       if (id < 0) id = d->New_node_var_last(name)->var_id;
     }

@@ -174,3 +174,16 @@ TEST_F(Copies, BadCallsGiveZero) {
   // A map that only needs the positions f depends on is fine.
   EXPECT_EQ(Bdd_isomorphe(&small, &src, src.Bdd_not(c)), small.Bdd_not(small.Bdd_var_by_index(0)));
 }
+
+TEST(BddCopies, ByNameIntoTheSourceItselfWhileItsArraysGrow) {
+  // A renamed variable is unknown to the name map, so the copy creates it,
+  // and the seventeenth variable reallocates the arrays the name came from.
+  bddpp_manager m;
+  for (int i = 0; i < 16; ++i) m.New_var_last("v" + std::to_string(i));
+  m.Change_name_by_id(3, "w");
+  bdd f = m.Bdd_and(m.Bdd_var_by_id(3), m.Bdd_not(m.Bdd_var_by_id(5)));
+  bdd g = Bdd_isomorphe_by_name(&m, &m, f);
+  EXPECT_EQ(m.variables_number, 17);
+  EXPECT_EQ(m.Name_var_by_index(16), "w");
+  EXPECT_EQ(g, m.Bdd_and(m.Bdd_var_by_index(16), m.Bdd_not(m.Bdd_var_by_id(5))));
+}
