@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "automaton/b_automaton.h"
 #include "automaton/blif_report.h"
 #include "automaton/parse_blif.tab.h"
 
@@ -22,8 +23,12 @@ class_blif_parser::class_blif_parser()
 
 class_blif_parser::~class_blif_parser()
 {
-  // The automaton keeps its own copy of the initial values.
+  // The automaton keeps its own copy of the initial values and has taken
+  // over what the declaration held; a declaration that no automaton took
+  // (after a syntax error) still owns its forest and frees it here. The
+  // automaton is the caller's.
   delete[] initial_values;
+  delete declaration;
   if (pblif_parser == this)
     pblif_parser = nullptr;
 }

@@ -89,8 +89,10 @@ class class_blif_parser {
   int* initial_values;
 
   class_blif_parser();
-  // Frees nothing: the scanner is the caller's, the declaration and the
-  // initial values go to the automaton, and the automaton to the caller.
+  // The scanner and the automaton are the caller's; the automaton has its
+  // own copy of the initial values and owns what the declaration held.
+  // Frees the declaration, and with it the forest when no automaton took
+  // it over.
   ~class_blif_parser();
 
   // First pass on the named file; always returns 1. On success preparse_ok

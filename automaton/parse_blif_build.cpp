@@ -3,6 +3,7 @@
 // equation and building the automaton.
 #include <vector>
 
+#include "automaton/b_automaton.h"
 #include "automaton/parse_blif.h"
 #include "bdd/bddpp.h"
 
@@ -32,14 +33,45 @@ bdd blif_table_function(bddpp_manager& manager,
   return block.output_polarity() == 0 ? manager.Bdd_not(sum) : sum;
 }
 
-void class_blif_parser::create_declaration()
+Bddexpression* class_equation_blif::bddexpression_convert(
+    Bddexpressionwood* wood)
 {
+  if (names.empty())
+    return nullptr;
+  bddpp_manager& manager = *wood->manager;
+  const std::string& defined = names.back();
+  return new Bddexpression(defined, wood, manager.Bdd_var_by_name(defined),
+                           blif_table_function(manager, *this), 0, 0);
 }
 
-void class_blif_parser::convert_block(class_equation_blif&)
+void class_blif_parser::create_declaration()
 {
+  declaration =
+      new b_autom_dec(signal_names.states, signal_names.nexts,
+                      signal_names.inputs, signal_names.outputs,
+                      signal_names.locals);
+}
+
+void class_blif_parser::convert_block(class_equation_blif& block)
+{
+  Bddexpressionwood* wood = declaration->wood_associee();
+  const long position = declaration->ident_associe(block.defined_signal());
+  Bddexpression* earlier =
+      position >= 0 ? wood->Exp_table()[position] : nullptr;
+  Bddexpression* equation = block.bddexpression_convert(wood);
+  Bddexpression* entered =
+      position >= 0 ? wood->Exp_table()[position] : nullptr;
+  // The forest lets a later block of the same signal take the earlier
+  // one's place without deleting it, and keeps no equation it refused.
+  if (earlier != nullptr && entered != earlier)
+    delete earlier;
+  if (entered != equation)
+    delete equation;
 }
 
 void class_blif_parser::create_automaton()
 {
+  bddpp_manager* manager = declaration->manager_associe();
+  automaton = new b_automaton(declaration, initial_values, manager->Bdd_one(),
+                              manager->Bdd_zero());
 }

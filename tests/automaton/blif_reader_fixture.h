@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "automaton/b_automaton.h"
 #include "automaton/lex.blif.h"
 #include "automaton/parse_blif.h"
 #include "dialogs/formspp.h"
@@ -51,7 +53,8 @@ class BlifReader : public ::testing::Test {
   }
 
   // Both passes with the given trace level; `errors` receives the error
-  // stream, `log` the echoed characters and the trace.
+  // stream, `log` the echoed characters and the trace, `automaton` what an
+  // accepted file gave.
   int read(const std::string& text, int level = 0)
   {
     write(text);
@@ -65,6 +68,7 @@ class BlifReader : public ::testing::Test {
     lexer.yyrestart(&in);
     int result = reader.parse(log, level);
     errors = ::testing::internal::GetCapturedStderr();
+    automaton.reset(reader.automaton);
     log.close();
     std::ifstream back(log_path, std::ios::binary);
     std::ostringstream all;
@@ -94,6 +98,7 @@ class BlifReader : public ::testing::Test {
   std::string path, log_path;
   std::string errors, log;
   std::vector<int> initial_values;
+  std::unique_ptr<b_automaton> automaton;
 };
 
 // A regular expression matching the text literally.
