@@ -108,4 +108,28 @@ TEST(StreamOutput, ListsAndSets) {
   EXPECT_EQ(os.str(), "(1, 2, 3)|()|((1, 2), ())|(a, b)|{1,2,3}|{}");
 }
 
+// Counts the flushes of the stream that writes into it.
+class FlushCounter : public std::stringbuf {
+ public:
+  int flushes = 0;
+
+ protected:
+  int sync() override {
+    ++flushes;
+    return std::stringbuf::sync();
+  }
+};
+
+TEST(StreamOutput, ListsFlushAfterEachElementAndSetsNever) {
+  FlushCounter buf;
+  std::ostream os(&buf);
+  os << std::list<int>{1, 2, 3};
+  EXPECT_EQ(buf.flushes, 4);
+  os << std::list<int>{};
+  EXPECT_EQ(buf.flushes, 5);
+  os << std::set<long>{1, 2, 3};
+  EXPECT_EQ(buf.flushes, 5);
+  EXPECT_EQ(buf.str(), "(1, 2, 3)(){1,2,3}");
+}
+
 }  // namespace
