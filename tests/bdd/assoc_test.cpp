@@ -71,6 +71,24 @@ TEST_F(Assoc, ConstantsAndMisuse) {
   EXPECT_EQ(k, -1);
 }
 
+TEST_F(Assoc, FunctionOfAnotherManagerIsRefused) {
+  // The table must never name a node that another manager owns: it would
+  // dangle once that manager is gone.
+  m.Bdd_assoc_bdd_to_var(m.Bdd_not(x1), x0);
+  {
+    bddpp_manager other;
+    bdd o0 = other.New_var_last("o0");
+    bdd o1 = other.New_var_last("o1");
+    testing::internal::CaptureStderr();
+    m.Bdd_assoc_bdd_to_var(other.Bdd_and(o0, o1), x0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error in bddpp_manager::Bdd_assoc_bdd_to_var(): first parameter is not a bdd of "
+              "this manager !\n");
+  }
+  EXPECT_EQ(m.Bdd_follow_assoc(m.Bdd_and(x0, x2), &k), m.Bdd_and(m.Bdd_not(x1), x2));
+  EXPECT_EQ(k, 2);
+}
+
 TEST_F(Assoc, CollectionSparesAssociatedFunctions) {
   // The only holder of x1 and x2 (and of the node below it) is x0's entry.
   const long made = m.Bdd_total_size();
@@ -97,6 +115,14 @@ TEST_F(Assoc, VariablesListing) {
   m.associations[3].node = nullptr;
   m.debug_variables(out);
   EXPECT_EQ(out.str(), "x0 --> x0\nx1 --> not x2\nx2 --> x2\nx3 --> NULL\n");
+  // Entries stay with their variables when an insertion shifts positions;
+  // the self-dependent position reported is the new one.
+  m.New_var_before(0, "n");
+  out.str("");
+  m.debug_variables(out);
+  EXPECT_EQ(out.str(), "n --> n\nx0 --> x0\nx1 --> not x2\nx2 --> x2\nx3 --> NULL\n");
+  EXPECT_EQ(m.Bdd_follow_assoc(m.Bdd_and(x1, x0), &k), m.Bdd_and(m.Bdd_not(x2), x0));
+  EXPECT_EQ(k, 1);
   bddpp_manager empty;
   std::ostringstream none;
   empty.debug_variables(none);
