@@ -1,0 +1,74 @@
+// One clock step of the automaton on value arrays, in three-valued logic.
+#include "automaton/b_automaton.h"
+#include "dialogs/formspp.h"
+
+#include <algorithm>
+#include <list>
+#include <string>
+
+namespace {
+
+// Sums of products of the evaluation diagnostic.
+std::string diagnostic_text(bddpp_manager* m, const bdd& f)
+{
+  return m->Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
+}
+
+}  // namespace
+
+int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
+{
+  bddpp_manager* m = manager_associe();
+  const long count = m->variables_number;
+  if (result != values)
+    std::copy(values, values + count, result);
+
+  const std::list<long> order = wood->earliest_sort();
+  if (order.empty()) {
+    if (report)
+      fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
+    return 0;
+  }
+
+  Bddexpression** table = wood->Exp_table();
+  bool failed = false;
+  std::string diagnostic;
+  for (long position : order) {
+    Bddexpression* equation = table[position];
+    if (!equation)
+      continue;
+    const int value = m->Bdd_eval_for_literal(equation->expression, result);
+    // Later equations read what this one gives, undetermined or not.
+    const bool has_left = equation->variable.node() != nullptr;
+    if (has_left) {
+      const long left = m->Bdd_if_index(equation->variable);
+      if (left >= 0 && left < count)
+        result[left] = value;
+    }
+    if (value != 2)
+      continue;
+    failed = true;
+    if (!report)
+      continue;
+    diagnostic += "ERROR IN EVALUATION: \n\n";
+    if (!has_left) {
+      diagnostic += " left member of equation  not defined\n";
+      continue;
+    }
+    diagnostic += " because the variable ";
+    diagnostic += diagnostic_text(m, equation->variable);
+    diagnostic += "  depends on ";
+    diagnostic += diagnostic_text(m, m->Literals_to_bdd(result));
+    diagnostic += "\n\n and I don't know how to evaluate it!\n";
+  }
+
+  if (failed) {
+    if (report)
+      fl_show_Smessages(diagnostic);
+    return 0;
+  }
+  const int n = nb_state_vars();
+  for (int i = 0; i < n; ++i)
+    result[i] = result[n + i];
+  return 1;
+}
