@@ -3,42 +3,20 @@
 // in one process, best of three runs each. One line per n:
 //   nqueens n=<n> nodes=<result node count> ours_ms=<ms> buddy_ms=<ms> ratio=<ours/buddy>
 #include "bdd/bddpp.h"
+#include "bench/nqueens.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 extern "C" int reference_nqueens(int n);
 
 namespace {
 
-// Each row holds a queen; a queen on a square excludes every other square
-// of its row, column and diagonals.
 long Our_nqueens(int n) {
   bddpp_manager m;
-  std::vector<bdd> x;
-  for (int i = 0; i < n * n; ++i) x.push_back(m.New_var_last("x" + std::to_string(i)));
-  bdd board = m.Bdd_one();
-  for (int i = 0; i < n; ++i) {
-    bdd row = m.Bdd_zero();
-    for (int j = 0; j < n; ++j) row = m.Bdd_or(row, x[i * n + j]);
-    board = m.Bdd_and(board, row);
-  }
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      bdd other = m.Bdd_one();
-      for (int k = 0; k < n; ++k)
-        for (int l = 0; l < n; ++l) {
-          if (k == i && l == j) continue;
-          if (k == i || l == j || k - l == i - j || k + l == i + j)
-            other = m.Bdd_and(other, m.Bdd_not(x[k * n + l]));
-        }
-      board = m.Bdd_and(board, m.Bdd_implication(x[i * n + j], other));
-    }
-  return m.Bdd_size(board);
+  return m.Bdd_size(Nqueens(m, n, [](const bdd&) {}));
 }
 
 template <class F>

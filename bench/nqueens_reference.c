@@ -1,5 +1,5 @@
 /* The n-queens BDD built with the reference engine, through its C
-   interface; same formulation as nqueens_bench.cpp. */
+   interface; same formulation as nqueens.h. */
 #include <bdd.h>
 #include <stdlib.h>
 

@@ -2,6 +2,7 @@
 // workload run with the table on and off gives the same results, the same
 // global ids and the same statistics report.
 #include "bdd/bddpp.h"
+#include "bench/nqueens.h"
 #include "tests/bdd/stats_text.h"
 
 #include <gtest/gtest.h>
@@ -65,32 +66,12 @@ Trace Random_workload(bool cache, unsigned seed) {
   return t;
 }
 
-// The n-queens constraints: heavy sharing, where the table spares most work.
+// The n-queens board: heavy sharing, where the table spares most work.
 Trace Queens(bool cache, int n) {
   bddpp_manager m;
   m.set_cache(cache);
-  std::vector<bdd> x;
-  for (int i = 0; i < n * n; ++i) x.push_back(m.New_var_last("x" + std::to_string(i)));
-  bdd board = m.Bdd_one();
   Trace t;
-  for (int r = 0; r < n; ++r) {
-    bdd row = m.Bdd_zero();
-    for (int c = 0; c < n; ++c) row = m.Bdd_or(row, x[r * n + c]);
-    board = m.Bdd_and(board, row);
-    Record(t, board);
-  }
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) {
-      bdd other = m.Bdd_one();
-      for (int k = 0; k < n; ++k)
-        for (int l = 0; l < n; ++l) {
-          if (k == r && l == c) continue;
-          if (k == r || l == c || k - l == r - c || k + l == r + c)
-            other = m.Bdd_and(other, m.Bdd_not(x[k * n + l]));
-        }
-      board = m.Bdd_and(board, m.Bdd_implication(x[r * n + c], other));
-      Record(t, board);
-    }
+  Nqueens(m, n, [&](const bdd& board) { Record(t, board); });
   t.stats.push_back(Stats_without_address(m));
   return t;
 }
