@@ -190,10 +190,12 @@ int bddpp_manager::Bdd_OneSat(bdd_node* x, int link, int* values) {
     Die();
   }
   if (x->var_id == -1) return link == 1 ? 1 : 0;
+  // A node of another manager may carry a position the array lacks.
   const long i = Position(x);
-  values[i] = 1;
+  const bool kept = i >= 0 && i < variables_number;
+  if (kept) values[i] = 1;
   if (Bdd_OneSat(x->then_node, link, values)) return 1;
-  values[i] = 0;
+  if (kept) values[i] = 0;
   return Bdd_OneSat(x->else_node, link * x->else_link_type, values);
 }
 

@@ -185,6 +185,7 @@ TEST_F(Cubes, FunctionNumbers) {
   EXPECT_EQ(m.Id_function_by_bdd(one, 5, g), 0xFFFFFFFFu);
   EXPECT_EQ(m.Id_function_by_bdd(zero, 4, g), 0u);
   EXPECT_EQ(m.Id_function_by_bdd(one, 0, g), 1u);
+  EXPECT_EQ(m.Id_function_by_bdd(one, -3, g), 1u);  // no function: the empty minterm
   std::string err = Stderr_of([&] { EXPECT_EQ(m.Id_function_by_bdd(one, 6, g), 0u); });
   EXPECT_EQ(err,
             "In bddpp_manager::Id_function_by_bdd(): number of variables (6) too big! avorted "
@@ -225,4 +226,17 @@ TEST_F(Cubes, Supports) {
   const std::string line =
       "Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager\n";
   EXPECT_EQ(err, line + line);
+}
+
+TEST(BddCubes, ForeignFunctionsNeverWritePastTheArray) {
+  // Positions of another manager's nodes may lie beyond this manager's count.
+  bddpp_manager m, other;
+  m.New_var_last("a");
+  other.New_var_last("p");
+  other.New_var_last("q");
+  bdd r = other.New_var_last("r");
+  std::vector<int> v{7};
+  m.Bdd_to_literals(r, v.data());
+  EXPECT_EQ(v, std::vector<int>{2});
+  EXPECT_EQ(m.Bdd_satisfy(r), m.Bdd_one());
 }
