@@ -151,17 +151,26 @@ bdd bddpp_manager::Bdd_eval(const bdd& f, int* values) {
   return r;
 }
 
+namespace {
+
+// Whether f can still be 1 with the variable at the position set to the
+// value: 0 for a position out of range or a variable f does not depend on.
+int Awaited(bddpp_manager* m, const bdd& f, long position, bool value) {
+  if (position < 0 || position >= m->variables_number) return 0;
+  if (!m->Variable_awaited(f, position)) return 0;
+  bdd literal = m->Bdd_var_by_index(position);
+  if (!value) literal = m->Bdd_not(literal);
+  return m->Bdd_is_zero_tautologic(m->Bdd_cube_reduce(f, literal)) ? 0 : 1;
+}
+
+}  // namespace
+
 int bddpp_manager::Variable_true_awaited(const bdd& f, long position) {
-  if (position < 0 || position >= variables_number) return 0;
-  if (!Variable_awaited(f, position)) return 0;
-  return Bdd_is_zero_tautologic(Bdd_cube_reduce(f, Bdd_var_by_index(position))) ? 0 : 1;
+  return Awaited(this, f, position, true);
 }
 
 int bddpp_manager::Variable_false_awaited(const bdd& f, long position) {
-  if (position < 0 || position >= variables_number) return 0;
-  if (!Variable_awaited(f, position)) return 0;
-  return Bdd_is_zero_tautologic(Bdd_cube_reduce(f, Bdd_not(Bdd_var_by_index(position)))) ? 0
-                                                                                         : 1;
+  return Awaited(this, f, position, false);
 }
 
 // ---------------------------------------------------------------------------
