@@ -30,8 +30,8 @@ class bdd_node;
 class bdd_cache {
  public:
   enum : std::uint32_t {
-    op_and = 1,
-    op_or = 2,
+    op_and = 1,  // conjunction; the disjunction uses it through De Morgan
+    op_or = 2,   // free
     // Codes 3 to 63 are free for fixed-key operations of the engine
     // (restriction by a cube, quantification, composition, copies ...).
     first_fresh_op = 64

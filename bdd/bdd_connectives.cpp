@@ -69,12 +69,19 @@ struct apply {
       return one;
     }
     // Both operands are inner or variable nodes: a sub-problem met before
-    // has its result (and every node below it) already made.
-    std::uintptr_t kx = bdd_cache::tag(x, a), ky = bdd_cache::tag(y, b);
+    // has its result (and every node below it) already made. The operands
+    // commute, and f or g is not (not f and not g), reached through the same
+    // nodes in the same order: both recursions share the entries of the
+    // conjunction.
+    const int sign = And ? 1 : -1;
+    std::uintptr_t kx = bdd_cache::tag(x, sign * a), ky = bdd_cache::tag(y, sign * b);
     if (kx > ky) std::swap(kx, ky);
-    const std::uint32_t op = And ? bdd_cache::op_and : bdd_cache::op_or;
+    const std::uint32_t op = bdd_cache::op_and;
     bdd_node* r;
-    if (cache && cache->find(op, kx, ky, 0, r, link)) return r;
+    if (cache && cache->find(op, kx, ky, 0, r, link)) {
+      link *= sign;
+      return r;
+    }
 
     const long px = Position(x), py = Position(y);
     bdd_node *t, *e;
@@ -104,7 +111,7 @@ struct apply {
       const long pr = Position(r);
       if (pr < px && pr < py) Internal_error(a, x, b, y, r, link, px, py);
     }
-    if (cache) cache->store(op, kx, ky, 0, r, link);
+    if (cache) cache->store(op, kx, ky, 0, r, sign * link);
     return r;
   }
 };
