@@ -217,9 +217,8 @@ void Bddexpressionwood::register_equation(Bddexpression* e, std::set<long>* read
     std::cerr << header << std::endl << "no expression !!!" << std::endl << std::endl;
     return;
   }
-  long p = -3;
-  if (manager && e->variable.node() && e->variable.manager_ref() == manager)
-    p = manager->Node_position(e->variable.node());
+  // The manager itself refuses a null handle or one of another manager.
+  const long p = manager ? manager->Bdd_if_index(e->variable) : -3;
   if (p < 0 || p >= variables_of(manager)) {
     std::cerr << header << std::endl
               << (p < 0 ? "no left member in expression"

@@ -2,7 +2,10 @@
 // replacement.
 #include "forest_fixture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,66 @@ TEST_F(ForestTest, CriticalPathsOnAWideLadder) {
   EXPECT_EQ(w.up_critical_path(top, 0, 1), 1 + levels + 9);
   EXPECT_EQ(w.down_critical_path(0, 0, 0), levels + 9);
   EXPECT_EQ(w.down_critical_path(top, 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The critical paths as plain walks over the forest's fields, every chain
+// followed (the downward one cut at the bound).
+long walk_down(Bddexpressionwood& w, long p, long depth, long weight) {
+  long best = 0;
+  for (long r : w.users[static_cast<std::size_t>(p)]) {
+    const Bddexpression* e = w.Exp_table()[r];
+    if (e && depth < w.Nb_bdd_vars()) best = std::max(best, walk_down(w, r, depth + 1, e->W));
+  }
+  return weight + best;
+}
+
+long walk_up(Bddexpressionwood& w, long p, long weight) {
+  const Bddexpression* e = w.Exp_table()[p];
+  if (!e) return weight;
+  long best = e->W;
+  for (long d : e->dependances)
+    if (w.Exp_table()[d]) best = std::max(best, walk_up(w, d, e->W));
+  return weight + best;
+}
+
+// Random acyclic forests with weights of both signs, some positions free:
+// the measured paths agree with the plain walks, also when the downward
+// walk starts deep enough to be cut at the bound.
+TEST(CriticalPaths, AgreeWithThePlainWalkOnAcyclicForests) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 100; ++round) {
+    Bddexpressionwood w;
+    bddpp_manager& m = *w.manager;
+    const long n = 3 + next(9);
+    std::vector<bdd> vars;
+    for (long i = 0; i < n; ++i) vars.push_back(w.New_var_last("v" + std::to_string(i)));
+    for (long i = 0; i < n; ++i) {
+      if (next(4) == 0) continue;
+      bdd f = m.Bdd_zero();
+      for (long j = 0; j < i; ++j)
+        if (next(3) == 0) f = m.Bdd_or(f, vars[static_cast<std::size_t>(j)]);
+      Bddexpression* e = new Bddexpression("v", &w, vars[static_cast<std::size_t>(i)], f, 0, 0);
+      e->setW(static_cast<long>(next(11)) - 3);
+    }
+    testing::internal::CaptureStderr();
+    for (long p = 0; p < n; ++p) {
+      for (long depth : {0L, 1L, n - 2}) {
+        EXPECT_EQ(w.down_critical_path(p, depth, 2), walk_down(w, p, depth, 2))
+            << "round " << round << " position " << p << " depth " << depth;
+      }
+      EXPECT_EQ(w.up_critical_path(p, 0, 1), walk_up(w, p, 1))
+          << "round " << round << " position " << p;
+    }
+    testing::internal::GetCapturedStderr();
+  }
 }
 
 }  // namespace

@@ -50,11 +50,16 @@ TEST_F(WoodTableTest, Registration) {
   testing::internal::CaptureStderr();
   Bddexpression constant("k", &w, one(), v("a"), 0, 0);
   w.learn_expression(nullptr);
+  // A missing left member is first refused by the manager's position query.
+  Bddexpression missing("m", &w, bdd(), v("a"), 0, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "INTERNAL ERROR in Bddexpressionwood::learn_expression():\n"
             "no left member in expression\n\n"
             "INTERNAL ERROR in Bddexpressionwood::learn_expression():\n"
-            "no expression !!!\n\n");
+            "no expression !!!\n\n"
+            "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!\n"
+            "INTERNAL ERROR in Bddexpressionwood::learn_expression():\n"
+            "no left member in expression\n\n");
   EXPECT_EQ(w.exp_number(), 1);
 }
 
