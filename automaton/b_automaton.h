@@ -82,6 +82,9 @@ class b_autom_dec {
   bool owns_parts;
   void build(std::list<std::string>& state, std::list<std::string>& next,
              const char* form);
+  template <class Names>
+  void take_ports(Names& inputs_names, Names& outputs_names,
+                  Names& locals_names);
 };
 
 // One wire of a composition: output `source_output` of sub-automaton

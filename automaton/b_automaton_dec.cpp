@@ -24,15 +24,7 @@ b_autom_dec::b_autom_dec(std::list<std::string>& state,
                          std::list<std::string>& locals_list)
 {
   build(state, next, "lists");
-  inputs_number = static_cast<int>(inputs_list.size());
-  outputs_number = static_cast<int>(outputs_list.size());
-  locals_number = static_cast<int>(locals_list.size());
-  inputs = array_convert(inputs_list);
-  outputs = array_convert(outputs_list);
-  locals = array_convert(locals_list);
-  create_variables(wood, inputs_list);
-  create_variables(wood, outputs_list);
-  create_variables(wood, locals_list);
+  take_ports(inputs_list, outputs_list, locals_list);
 }
 
 b_autom_dec::b_autom_dec(std::list<std::string>& state,
@@ -42,15 +34,23 @@ b_autom_dec::b_autom_dec(std::list<std::string>& state,
                          std::set<std::string>& locals_set)
 {
   build(state, next, "sets");
-  inputs_number = static_cast<int>(inputs_set.size());
-  outputs_number = static_cast<int>(outputs_set.size());
-  locals_number = static_cast<int>(locals_set.size());
-  inputs = array_convert(inputs_set);
-  outputs = array_convert(outputs_set);
-  locals = array_convert(locals_set);
-  create_variables(wood, inputs_set);
-  create_variables(wood, outputs_set);
-  create_variables(wood, locals_set);
+  take_ports(inputs_set, outputs_set, locals_set);
+}
+
+// Inputs, outputs and locals in the containers' order, after the registers.
+template <class Names>
+void b_autom_dec::take_ports(Names& inputs_names, Names& outputs_names,
+                             Names& locals_names)
+{
+  inputs_number = static_cast<int>(inputs_names.size());
+  outputs_number = static_cast<int>(outputs_names.size());
+  locals_number = static_cast<int>(locals_names.size());
+  inputs = array_convert(inputs_names);
+  outputs = array_convert(outputs_names);
+  locals = array_convert(locals_names);
+  create_variables(wood, inputs_names);
+  create_variables(wood, outputs_names);
+  create_variables(wood, locals_names);
 }
 
 // The registers, the manager and the forest, common to both forms.

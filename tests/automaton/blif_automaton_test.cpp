@@ -8,23 +8,6 @@ namespace {
 
 using BlifAutomaton = BlifReader;
 
-const char* const two_latches =
-    ".model example\n"
-    ".inputs en rst\n"
-    ".outputs q\n"
-    ".latch na sa 0\n"
-    ".latch nb sb 1\n"
-    ".names en sa na\n"
-    "10 1\n"
-    "01 1\n"
-    ".names rst sb t\n"
-    "01 1\n"
-    ".names t nb\n"
-    "1 1\n"
-    ".names sa sb q\n"
-    "11 1\n"
-    ".end\n";
-
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
   std::size_t count = 0;

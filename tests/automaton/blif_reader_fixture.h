@@ -101,6 +101,25 @@ class BlifReader : public ::testing::Test {
   std::unique_ptr<b_automaton> automaton;
 };
 
+// Two latches, two inputs, one output and one internal signal: the variable
+// layout is sa, sb, na, nb, en, rst, q, t.
+inline const char* const two_latches =
+    ".model example\n"
+    ".inputs en rst\n"
+    ".outputs q\n"
+    ".latch na sa 0\n"
+    ".latch nb sb 1\n"
+    ".names en sa na\n"
+    "10 1\n"
+    "01 1\n"
+    ".names rst sb t\n"
+    "01 1\n"
+    ".names t nb\n"
+    "1 1\n"
+    ".names sa sb q\n"
+    "11 1\n"
+    ".end\n";
+
 // A regular expression matching the text literally.
 inline std::string literally(const std::string& text)
 {
