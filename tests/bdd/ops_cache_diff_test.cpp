@@ -2,11 +2,11 @@
 // same results, global ids, reference counts and statistics reports with the
 // computed table on and off.
 #include "bdd/bddpp.h"
+#include "tests/bdd/stats_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +16,6 @@ struct Trace {
   std::vector<long> values;  // results (global id and link), answers, in order
   std::vector<std::string> stats;
 };
-
-std::string Stats_without_address(bddpp_manager& m) {
-  std::ostringstream out;
-  m.Bdd_stats(out);
-  std::string s = out.str();
-  std::size_t at = s.find("memory adress: ");
-  return s.erase(at, s.find(" Version", at) - at);
-}
 
 void Record(Trace& t, const bdd& f) {
   t.values.push_back(f.node() ? f.node()->global_id : 0);
