@@ -65,8 +65,9 @@ int Bddexpressionwood::global_tautology() {
   constants_propagation();
   for (long p : exp_ids) {
     if (!holds(p)) continue;
-    const Bddexpression* e = at(p);
-    if (!has_right_member(e) || !manager->Bdd_is_tautology(e->expression)) return 0;
+    // The right member is tested whatever the flag: an equation that a
+    // definition text made abstract may still hold one.
+    if (!manager->Bdd_is_tautology(at(p)->expression)) return 0;
   }
   return 1;
 }
@@ -137,7 +138,7 @@ void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_forall_op(long 
 bdd Bddexpressionwood::reduce_proposition_by_assertion() {
   for (long p : latest_sort()) {
     const Bddexpression* e = at(p);
-    if (e->abstraction || !manager->Bdd_is_tautology(e->expression))
+    if (!manager->Bdd_is_tautology(e->expression))
       return manager->Bdd_one_implicant(e->expression);
   }
   return manager->Bdd_one();

@@ -49,6 +49,18 @@ TEST_F(SimplifyTest, GlobalTautology) {
   EXPECT_EQ(w.global_tautology(), 0);  // an abstract equation is not constant
 }
 
+// An equation made abstract by a definition text keeps its right member:
+// the questions look at that member, not at the flag.
+TEST_F(SimplifyTest, AbstractEquationWithAConstantRightMember) {
+  declare({"a", "z", "y"});
+  eq("z", zero())->setExpDef("t");
+  EXPECT_EQ(w.global_tautology(), 1);
+  EXPECT_EQ(w.reduce_proposition_by_assertion(), one());
+  eq("y", Not(v("a")));
+  EXPECT_EQ(w.global_tautology(), 0);
+  EXPECT_EQ(w.reduce_proposition_by_assertion(), Not(v("a")));
+}
+
 TEST_F(SimplifyTest, ReduceUnderCareAndQuantify) {
   struct Case {
     int op;  // 0 care x, 1 care NOT x, 2 exist x, 3 forall x
