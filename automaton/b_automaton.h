@@ -179,7 +179,8 @@ class b_automaton {
   bdd bdd_ident_associe(const std::string& name);
   std::string nom_ident_associe(bdd f);
   std::string nom_associe(long index);
-  // A copy of the right member of the named variable's equation.
+  // A copy of the right member of the named variable's equation; the null
+  // handle when the variable has none.
   bdd bdd_exp_ident_associe(const std::string& name);
 
   // ---- text of functions -------------------------------------------------------------
@@ -196,6 +197,8 @@ class b_automaton {
   // count, which is returned.
   long etat_init(int* values);
   int valeur_initiale_state_var(int i);
+  // The assertion's value on a value array: 0, 1, or 2 when it depends on
+  // undetermined variables; 1 when there is no assertion (null handle).
   int verifie_assertion(int* values);
 
   // ---- ordering and transfer ------------------------------------------------------

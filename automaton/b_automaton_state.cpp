@@ -37,6 +37,10 @@ int b_automaton::valeur_initiale_state_var(int i)
 
 int b_automaton::verifie_assertion(int* values)
 {
+  // A composition of automata without assertions has none: nothing is
+  // excluded.
+  if (assertion == bdd())
+    return 1;
   return manager_associe()->Bdd_eval_for_literal(assertion, values);
 }
 
@@ -66,6 +70,8 @@ void b_automaton::change_assertion(const std::string& text)
 
 std::list<long> b_automaton::sort()
 {
+  if (wood == nullptr)
+    return std::list<long>();
   for (long p : wood->exp_ids) {
     Bddexpression* e = wood->Exp_table()[p];
     e->early_date = 0;

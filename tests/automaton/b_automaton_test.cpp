@@ -246,6 +246,9 @@ TEST(Automaton, Assertion)
   values[4] = 1;
   values[0] = 0;
   EXPECT_EQ(a.verifie_assertion(values.data()), 1);
+  // A composition of automata without assertions has the null handle.
+  a.assertion = bdd();
+  EXPECT_EQ(a.verifie_assertion(values.data()), 1);
 
   for (const char* refused : {"a and", "unknown_name", ""}) {
     a.change_assertion("a");
