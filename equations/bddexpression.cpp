@@ -184,7 +184,7 @@ void Bddexpression::setBddExp(bdd f, long early, long late) {
 
 // Shared by the three setters that walk the critical paths afterwards.
 void Bddexpression::replace_right_member(bdd f) {
-  const long a = own_position();
+  const long a = wood->manager->Index_var_by_bdd(variable);
   for (long d : dependances)
     if (d >= 0 && d < wood->nb_vars) wood->users_of(d).erase(a);
   expression = std::move(f);

@@ -126,6 +126,16 @@ TEST_F(ChainTest, SettersKeepUsersInStep) {
             "In Bddexpression::setBddExp(): \n   no wood defined! Aborted  ...\n"
             "In Bddexpression::append_or_exp(): \n   no wood defined! Aborted  ...\n"
             "   no wood defined! Aborted  ...\n");
+
+  // An equation of the forest without a left member: the manager reports
+  // the position it cannot give, and no users set is touched.
+  Bddexpression nameless(&w);
+  testing::internal::CaptureStderr();
+  nameless.setBddExp(v("a"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!\n");
+  EXPECT_EQ(nameless.dependances, S({0}));
+  EXPECT_EQ(users(0), S({1}));
 }
 
 TEST_F(ForestTest, ReadingTree) {
