@@ -346,6 +346,29 @@ TEST(Automaton, BddIsomorpheRenamesVariables)
   EXPECT_TRUE(a.bdd_isomorphe(&other, bdd(), map.data()) == bdd());
 }
 
+TEST(Automaton, DumpWithFewerEquationsThanRegisters)
+{
+  // Register lines follow the equations in position order; where none is
+  // left, the register's next-state name stands in.
+  small_automaton s;
+  s.eq("y", s.m->Bdd_and(s.v("a"), s.m->Bdd_not(s.v("s1"))));
+  b_automaton& a = s.build();
+  a.assertion = bdd();
+  std::ostringstream out;
+  out << a;
+  EXPECT_EQ(out.str(),
+            "state s0:n0:1, s1:n1:0;\n\n"
+            "inputs a, b;\n\n"
+            "outputs y, z;\n\n"
+            "locals t;\n\n"
+            "initial\n"
+            "y' = 1\n"
+            "n1' = 0\n\n"
+            "definitions\n"
+            "y = not s1 and a;\n\n"
+            "invariant 0;\n\n");
+}
+
 TEST(AutomatonConnector, FieldsAndText)
 {
   std::ostringstream out;
