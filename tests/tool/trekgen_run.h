@@ -1,0 +1,84 @@
+// Runs the built trekgen binary in a scratch folder of its own, without a
+// display (its windows then write their texts on the standard error
+// stream), and keeps its standard streams and exit status.
+#ifndef TREKGEN_TESTS_TOOL_TREKGEN_RUN_H
+#define TREKGEN_TESTS_TOOL_TREKGEN_RUN_H
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct TrekgenResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class TrekgenRun : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    std::string pattern = ::testing::TempDir() + "trekgen_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+
+  void write(const std::string& name, const std::string& text) const
+  {
+    std::ofstream out(path(name), std::ios::binary);
+    out << text;
+  }
+  std::string read(const std::string& name) const
+  {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  bool exists(const std::string& name) const
+  {
+    return std::filesystem::exists(path(name));
+  }
+
+  // `out_to` replaces the capture of the standard output (e.g. /dev/full).
+  TrekgenResult run(const std::vector<std::string>& args, const std::string& out_to = "") const
+  {
+    std::string command = "cd " + quote(dir) + " && env -u DISPLAY " +
+                          quote(TREKGEN_BINARY_DIR "/tool/trekgen");
+    for (const std::string& a : args)
+      command += " " + quote(a);
+    command += " </dev/null >" + (out_to.empty() ? std::string("run.out") : out_to) +
+               " 2>run.err";
+    const int raw = std::system(command.c_str());
+    TrekgenResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read("run.out");
+    r.err = read("run.err");
+    std::filesystem::remove(path("run.out"));
+    std::filesystem::remove(path("run.err"));
+    return r;
+  }
+
+  std::string dir;
+
+ private:
+  static std::string quote(const std::string& text)
+  {
+    std::string q = "'";
+    for (char c : text)
+      q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+};
+
+#endif

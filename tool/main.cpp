@@ -1,0 +1,126 @@
+// trekgen: reads a synchronous circuit in BLIF and prints, as tests, the
+// paths of input conditions that drive its distinct behaviours from the
+// initial state, up to a diameter.
+//
+// The process always ends through std::exit: 0 on every normal road, 1
+// after an error, 2 after a fatal error of the BLIF scanner (which ends the
+// process itself). The files are objects with static storage, so that an
+// exit from anywhere, the reader's included, flushes and closes them.
+#include "automaton/b_automaton.h"
+#include "automaton/lex.blif.h"
+#include "automaton/parse_blif.h"
+#include "dialogs/formspp.h"
+#include "tool/trekgen_cli.h"
+#include "tool/trekgen_explore.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::ifstream input_file;
+std::fstream log_file;
+std::ofstream target_file;
+// Kept until the process ends.
+blifFlexLexer* scanner = nullptr;
+b_automaton* automaton = nullptr;
+class_blif_parser* reader = nullptr;
+
+void show(const std::string& text)
+{
+  fl_show_Smessages(text);
+}
+
+void close_files()
+{
+  if (input_file.is_open())
+    input_file.close();
+  if (log_file.is_open())
+    log_file.close();
+  if (target_file.is_open())
+    target_file.close();
+}
+
+[[noreturn]] void end_process(int status)
+{
+  close_files();
+  std::cout.flush();
+  std::exit(status);
+}
+
+[[noreturn]] void fail(const std::string& message)
+{
+  show(message);
+  end_process(1);
+}
+
+std::string listing_name(const trekgen_settings& settings)
+{
+  return settings.target_name.empty() ? std::string("the standard output")
+                                      : settings.target_name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const trekgen_command command = trekgen_read_command_line(argc, argv);
+  for (const std::string& notice : command.notices)
+    show(notice);
+  if (command.road == trekgen_command::finish) {
+    if (command.help)
+      std::cout << std::endl;
+    if (!command.message.empty())
+      show(command.message);
+    end_process(command.status);
+  }
+  const trekgen_settings& settings = command.settings;
+  const std::string input_name = settings.input_name();
+  const std::string log_name = settings.log_name();
+
+  // Nothing is created before the circuit is known to be there, and the
+  // target may overwrite neither the circuit nor its log.
+  input_file.open(input_name, std::ios::in | std::ios::binary);
+  if (!input_file.is_open())
+    fail("Blif file " + input_name + " not found");
+  if (!settings.target_name.empty() &&
+      (trekgen_same_file(settings.target_name, input_name) ||
+       trekgen_same_file(settings.target_name, log_name)))
+    fail(trekgen_bad_file_name_message(settings.target_name));
+
+  log_file.open(log_name, std::ios::out | std::ios::trunc);
+  std::ostream listing(std::cout.rdbuf());
+  if (!settings.target_name.empty()) {
+    target_file.open(settings.target_name, std::ios::out | std::ios::trunc);
+    if (!target_file.is_open())
+      fail("Target file " + settings.target_name + " cannot be written");
+    listing.rdbuf(target_file.rdbuf());
+  }
+
+  reader = new class_blif_parser();
+  scanner = new blifFlexLexer(&input_file, &log_file);
+  reader->lexer = scanner;
+  reader->preparse(input_name.c_str());
+  scanner->yyrestart(&input_file);
+  if (reader->parse(log_file, 0) != 0 || reader->automaton == nullptr)
+    fail("parsing error in file " + input_name);
+  automaton = reader->automaton;
+
+  const trekgen_exploration run =
+      trekgen_explore(*automaton, settings.diameter, settings.with_states, listing);
+  if (run.outcome == trekgen_exploration::step_failed)
+    end_process(1);
+  delete reader;
+  reader = nullptr;
+
+  bool written = run.outcome == trekgen_exploration::complete && listing.flush().good();
+  if (target_file.is_open()) {
+    target_file.close();
+    written = written && !target_file.fail();
+  }
+  if (!written)
+    fail("The paths could not all be written to " + listing_name(settings));
+  end_process(0);
+}
