@@ -43,7 +43,8 @@ demo: deps
 	@if [ -x $(REL_DIR)/tool/trekgen ]; then \
 	  mkdir -p build/demo && cp examples/$(DEMO_CIRCUIT).blif build/demo/ && cd build/demo && \
 	  echo "$$ trekgen $(DEMO_CIRCUIT) $(DEMO_DIAMETER) -state" && \
-	  env -u DISPLAY ../release/tool/trekgen $(DEMO_CIRCUIT) $(DEMO_DIAMETER) -state 2>trace.txt; \
+	  env -u DISPLAY $(CURDIR)/$(REL_DIR)/tool/trekgen $(DEMO_CIRCUIT) $(DEMO_DIAMETER) -state 2>trace.txt && \
+	  echo "(the exploration trace is in build/demo/trace.txt)"; \
 	else \
 	  echo "The library built; the trekgen command-line tool is not built yet."; \
 	fi
