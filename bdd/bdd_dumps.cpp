@@ -108,6 +108,9 @@ void Tree(bddpp_manager* m, Sink& out, int k, bdd_node* x, bool global, const ch
 }
 
 // The numbered tree of a handle: "not(" around it when it is complemented.
+// The marks the tree sets to spot shared nodes are its own business: they
+// are cleared again, so that a walk run afterwards without opening a pass of
+// its own still reaches every node (the node numbers stay).
 template <class Sink>
 void Handle_tree(bddpp_manager* m, Sink& out, const bdd& f) {
   bdd_node* x = f.node();
@@ -116,13 +119,14 @@ void Handle_tree(bddpp_manager* m, Sink& out, const bdd& f) {
   m->Bdd_clear_marks(x);
   if (f.link_type() == 1) {
     Tree(m, out, 0, x, false, ",index: ");
-    return;
+  } else {
+    out.text("not(");
+    out.line_end();
+    Tree(m, out, 5, x, false, ",index: ");
+    out.text("   )");
+    out.line_end();
   }
-  out.text("not(");
-  out.line_end();
-  Tree(m, out, 5, x, false, ",index: ");
-  out.text("   )");
-  out.line_end();
+  m->Bdd_clear_marks(x);
 }
 
 }  // namespace

@@ -176,8 +176,11 @@ class bdd_unique_table {
   std::size_t count_;
 };
 
-// Association entry: a function of the manager without a reference on its
-// node; empty when node is null.
+// Association entry: a function of the manager; empty when node is null.
+// An entry counts one reference on its node, as a handle would, so that
+// Bdd_gc never frees a function the table still names; entries on the
+// constant node or on a variable node count none (those nodes live as long
+// as the manager).
 struct bdd_association {
   bdd_node* node = nullptr;
   int link = 1;

@@ -51,6 +51,10 @@ TEST_F(DumpsAbc, NumberedTree) {
   m.Print_bdd_structure(out, f);
   EXPECT_EQ(out.str(), shared_tree);
   EXPECT_EQ(File_text([&](std::FILE* file) { m.Print_bdd_structure(file, f); }), shared_tree);
+  // The dump leaves no mark behind: a later walk that opens no pass of its
+  // own still reaches every node.
+  for (bdd_node* x : {f.node(), h.node(), c.node(), m.Bdd_node_one()}) EXPECT_EQ(x->mark, 0);
+  EXPECT_EQ(m.Bdd_incremental_id(f.node(), 0), 4);
 
   std::ostringstream negated;
   m.Print_bdd_structure(negated, m.Bdd_not(h));
