@@ -339,7 +339,10 @@ bdd bddpp_manager::Bdd_simplify3(const bdd& f, const bdd& g) {
   if (Bdd_is_tautology(f)) return f;
   std::list<bdd> primes;
   Bdd_prime_implicants(f, primes);
+  // Every prime is widened before any disjunction is made: the nodes of the
+  // widenings come first.
+  for (bdd& p : primes) p = Bdd_simplify(p, g);
   bdd r = Bdd_zero();
-  for (const bdd& p : primes) r = Bdd_or(r, Bdd_simplify(p, g));
+  for (const bdd& p : primes) r = Bdd_or(r, p);
   return r;
 }

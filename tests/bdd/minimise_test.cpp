@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <sstream>
@@ -57,11 +58,136 @@ bdd Five_variable_function(bddpp_manager& m, std::uint32_t truth) {
   return m.Bdd_function_by_id(truth, 5, v.data());
 }
 
+// Every node the manager holds, by global id: "id:var,then,else" with the
+// else id negative under a complemented edge. Two managers that made the
+// same nodes in the same order agree.
+std::vector<std::string> Node_fingerprint(bddpp_manager& m) {
+  std::vector<const bdd_node*> nodes;
+  m.unique_table->for_each([&](const bdd_node* x) { nodes.push_back(x); });
+  std::sort(nodes.begin(), nodes.end(),
+            [](const bdd_node* x, const bdd_node* y) { return x->global_id < y->global_id; });
+  std::vector<std::string> s;
+  for (const bdd_node* x : nodes)
+    s.push_back(std::to_string(x->global_id) + ":" + std::to_string(x->var_id) + "," +
+                std::to_string(x->then_node->global_id) + "," +
+                std::to_string(x->else_link_type * x->else_node->global_id));
+  return s;
+}
+
+// The first node where two managers differ, or "" when they made the same.
+std::string First_node_difference(bddpp_manager& a, bddpp_manager& b) {
+  const std::vector<std::string> x = Node_fingerprint(a), y = Node_fingerprint(b);
+  for (std::size_t i = 0; i < x.size() || i < y.size(); ++i) {
+    const std::string u = i < x.size() ? x[i] : "none", v = i < y.size() ? y[i] : "none";
+    if (u != v) return u + " / " + v;
+  }
+  return "";
+}
+
 // Deterministic pseudo-random 32-bit numbers.
 struct Lcg {
   std::uint32_t s;
   std::uint32_t operator()() { return s = s * 1664525u + 1013904223u; }
 };
+
+// The algorithms written plainly, each connective and test made in full, as
+// references for the node-creation order of the engine's faster roads.
+std::list<bdd> Plain_sop_1(bddpp_manager& m, const bdd& f) {
+  std::list<bdd> paths;
+  m.Bdd_sop_0(f, paths);
+  std::vector<bdd> w;
+  std::vector<int> present(static_cast<std::size_t>(m.variables_number));
+  for (const bdd& c : paths) {
+    bdd d = c;
+    m.Present_variables(c, present.data());
+    for (long i = 0; i < m.variables_number; ++i) {
+      if (!present[static_cast<std::size_t>(i)]) continue;
+      bdd t = m.Bdd_exist(d, m.Bdd_var_by_index(i));
+      if (m.Bdd_is_one_tautologic(m.Bdd_reduce(f, t))) d = t;
+    }
+    w.push_back(d);
+  }
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    bdd s = m.Bdd_zero();
+    for (std::size_t j = 0; j < w.size(); ++j)
+      if (j != k) s = m.Bdd_or(s, w[j]);
+    if (m.Bdd_equiv(s, f)) w[k] = m.Bdd_zero();
+  }
+  std::list<bdd> out;
+  for (const bdd& c : w)
+    if (!m.Bdd_is_zero_tautologic(c)) out.push_back(c);
+  return out;
+}
+
+void Plain_implicants(bddpp_manager& m, const Tdd* t, const bdd& p, std::list<bdd>& found) {
+  if (m.Bdd_is_zero_tautologic(t->top)) return;
+  if (m.Bdd_is_one_tautologic(t->top)) {
+    for (bdd& c : found)
+      if (m.Bdd_imply(c, p)) {
+        c = p;
+        return;
+      }
+    found.push_back(p);
+    return;
+  }
+  Plain_implicants(m, t->then_child, m.Bdd_and(p, t->top), found);
+  Plain_implicants(m, t->else_child, m.Bdd_and(p, m.Bdd_not(t->top)), found);
+  Plain_implicants(m, t->dont_care_child, p, found);
+}
+
+std::vector<bdd> Plain_primes(bddpp_manager& m, const bdd& f) {
+  if (m.Bdd_is_tautology(f)) return {f};
+  Tdd tree(&m, f);
+  std::list<bdd> found;
+  Plain_implicants(m, &tree, m.Bdd_one(), found);
+  std::vector<bdd> w(found.begin(), found.end());
+  for (std::size_t k = 0; k < w.size(); ++k)
+    for (std::size_t j = k + 1; j < w.size(); ++j)
+      if (m.Bdd_imply(w[j], w[k])) w[j] = m.Bdd_zero();
+  std::vector<bdd> primes;
+  for (const bdd& c : w)
+    if (!m.Bdd_is_zero_tautologic(c)) primes.push_back(c);
+  return primes;
+}
+
+std::list<bdd> Plain_sop_2(bddpp_manager& m, const bdd& f) {
+  const std::vector<bdd> primes = Plain_primes(m, f);
+  std::list<bdd> essential, others;
+  for (std::size_t k = 0; k < primes.size(); ++k) {
+    bdd s = m.Bdd_zero();
+    for (std::size_t j = 0; j < primes.size(); ++j)
+      if (j != k) s = m.Bdd_or(s, primes[j]);
+    (m.Bdd_equiv(s, f) ? others : essential).push_back(primes[k]);
+  }
+  std::list<bdd> cubes;
+  bdd cover = m.Bdd_zero();
+  for (const bdd& e : essential) {
+    cubes.push_back(e);
+    cover = m.Bdd_or(cover, e);
+  }
+  bool stalled = false;
+  while (!stalled && !m.Bdd_equiv(cover, f)) {
+    stalled = true;
+    for (const bdd& p : others)
+      if (m.Bdds_excl(p, cover)) {
+        cubes.push_back(p);
+        cover = m.Bdd_or(cover, p);
+        stalled = false;
+        break;
+      }
+  }
+  if (stalled)
+    for (const bdd& p : others) {
+      if (m.Bdd_equiv(cover, f)) break;
+      bdd wider = m.Bdd_or(cover, p);
+      if (!m.Bdd_equiv(wider, cover)) {
+        cubes.push_back(p);
+        cover = wider;
+      }
+    }
+  std::list<bdd> first = Plain_sop_1(m, f);
+  return first.size() < cubes.size() ? first : cubes;
+}
 
 }  // namespace
 
@@ -157,6 +283,7 @@ TEST(BddTdd, SharedTreeMakesTheNodesOfThePlainTree) {
     shared.Bdd_prime_implicants(fs, ps);
     EXPECT_EQ(Patterns(plain, pp), Patterns(shared, ps));
     EXPECT_EQ(plain.Bdd_total_size(), shared.Bdd_total_size());
+    EXPECT_EQ(First_node_difference(plain, shared), "");
   }
 }
 
@@ -164,32 +291,6 @@ TEST(BddTdd, SharedTreeMakesTheNodesOfThePlainTree) {
 // made from 0. The engine carries the disjunction of the places before k
 // over from one place to the next; the nodes made must not change.
 TEST(BddMinimise, RedundancySweepMakesTheNodesOfThePlainOne) {
-  auto plain_sop_1 = [](bddpp_manager& m, const bdd& f) {
-    std::list<bdd> paths;
-    m.Bdd_sop_0(f, paths);
-    std::vector<bdd> w;
-    std::vector<int> present(static_cast<std::size_t>(m.variables_number));
-    for (const bdd& c : paths) {
-      bdd d = c;
-      m.Present_variables(c, present.data());
-      for (long i = 0; i < m.variables_number; ++i) {
-        if (!present[static_cast<std::size_t>(i)]) continue;
-        bdd t = m.Bdd_exist(d, m.Bdd_var_by_index(i));
-        if (m.Bdd_is_one_tautologic(m.Bdd_reduce(f, t))) d = t;
-      }
-      w.push_back(d);
-    }
-    for (std::size_t k = 0; k < w.size(); ++k) {
-      bdd s = m.Bdd_zero();
-      for (std::size_t j = 0; j < w.size(); ++j)
-        if (j != k) s = m.Bdd_or(s, w[j]);
-      if (m.Bdd_equiv(s, f)) w[k] = m.Bdd_zero();
-    }
-    std::list<bdd> out;
-    for (const bdd& c : w)
-      if (!m.Bdd_is_zero_tautologic(c)) out.push_back(c);
-    return out;
-  };
   Lcg rnd{31};
   for (int round = 0; round < 6; ++round) {
     const std::uint32_t truth = rnd();
@@ -198,8 +299,27 @@ TEST(BddMinimise, RedundancySweepMakesTheNodesOfThePlainOne) {
     bdd fe = Five_variable_function(engine, truth);
     std::list<bdd> ce;
     engine.Bdd_sop_1(fe, ce);
-    EXPECT_EQ(Patterns(plain, plain_sop_1(plain, fp)), Patterns(engine, ce));
+    EXPECT_EQ(Patterns(plain, Plain_sop_1(plain, fp)), Patterns(engine, ce));
     EXPECT_EQ(plain.Bdd_total_size(), engine.Bdd_total_size());
+    EXPECT_EQ(First_node_difference(plain, engine), "");
+  }
+}
+
+// Strategy 2 over primes drawn from the plain tree, with every test made in
+// full: the engine's shared tree, skipped tests and carried disjunctions
+// must make the same nodes in the same order.
+TEST(BddMinimise, Strategy2MakesTheNodesOfThePlainOne) {
+  Lcg rnd{77};
+  for (int round = 0; round < 8; ++round) {
+    const std::uint32_t truth = rnd() | rnd();  // more ones, more primes
+    bddpp_manager plain, engine;
+    bdd fp = Five_variable_function(plain, truth);
+    bdd fe = Five_variable_function(engine, truth);
+    std::list<bdd> ce;
+    engine.Bdd_sop_2(fe, ce);
+    EXPECT_EQ(Patterns(plain, Plain_sop_2(plain, fp)), Patterns(engine, ce));
+    EXPECT_EQ(plain.Bdd_total_size(), engine.Bdd_total_size());
+    EXPECT_EQ(First_node_difference(plain, engine), "");
   }
 }
 
@@ -309,6 +429,41 @@ TEST_F(Minimise4, Simplifications) {
   EXPECT_TRUE(m.Bdds_excl(s, g));
   // No variable of f was inserted above the others: nothing to try.
   EXPECT_EQ(m.Bdd_simplify2(f, g), f);
+}
+
+// The primes are all widened first; their disjunction is made afterwards.
+TEST(BddMinimise, Simplify3WidensEveryPrimeBeforeJoiningThem) {
+  auto plain_simplify3 = [](bddpp_manager& m, const bdd& f, const bdd& g) {
+    std::list<bdd> primes;
+    m.Bdd_prime_implicants(f, primes);
+    std::vector<bdd> widened;
+    for (const bdd& p : primes) {
+      bdd r = p;
+      for (long id : m.set_of_id_depend_on(p)) {
+        bdd t = m.Bdd_exist(r, m.Bdd_var_by_id(id));
+        if (m.Bdds_excl(t, g)) r = t;
+      }
+      widened.push_back(r);
+    }
+    bdd r = m.Bdd_zero();
+    for (const bdd& w : widened) r = m.Bdd_or(r, w);
+    return r;
+  };
+  Lcg rnd{5};
+  for (int round = 0; round < 8; ++round) {
+    const std::uint32_t on = rnd(), off = rnd() & ~on;
+    bddpp_manager plain, engine;
+    bdd fp = Five_variable_function(plain, on);
+    bdd gp = Five_variable_function(plain, off);  // over v0..v4 again
+    bdd fe = Five_variable_function(engine, on);
+    bdd ge = Five_variable_function(engine, off);
+    bdd rp = plain_simplify3(plain, fp, gp);
+    bdd re = engine.Bdd_simplify3(fe, ge);
+    EXPECT_EQ(rp.node()->global_id, re.node()->global_id);
+    EXPECT_EQ(First_node_difference(plain, engine), "");
+    EXPECT_TRUE(engine.Bdd_imply(fe, re));
+    EXPECT_TRUE(engine.Bdds_excl(re, ge));
+  }
 }
 
 // Cube lists already computed are handed out again only while a fresh
