@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -89,16 +90,19 @@ TEST_F(DialogWindows, QuestionOffersNoAndYesOnly)
 {
   for (int answer : {0, 1}) {
     std::vector<std::string> buttons;
+    bool literal = false;
     Script script({[&] {
       Fl_Window* w = robot::window_with("Yes");
       if (!w)
         return false;
       buttons = robot::button_labels(w);
+      literal = robot::shows(w, "continue 100%s?");
       robot::press(robot::button(w, answer ? "Yes" : "No"));
       return true;
     }});
     EXPECT_EQ(fl_show_Squestion("continue 100%s?", 3), answer);
     EXPECT_FALSE(script.timed_out());
+    EXPECT_TRUE(literal);
     EXPECT_EQ(buttons.size(), 2u);
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), "No"), buttons.end());
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Yes"), buttons.end());
@@ -118,6 +122,32 @@ TEST_F(DialogWindows, TextInputReturnsConfirmedTextOrEmptyWhenCancelled)
     Script script({type_and_press(nullptr, "typed", "Cancel")});
     EXPECT_EQ(fl_show_Sinput("name", "start"), "");
     EXPECT_FALSE(script.timed_out());
+  }
+}
+
+TEST_F(DialogWindows, InputsShowTheirPromptLiterally)
+{
+  const char* prompt = "level 100%s %d";
+  const std::function<void()> calls[] = {
+      [=] { fl_show_Sinput(prompt, "x"); },
+      [=] { fl_show_int(prompt, 1); },
+      [=] { fl_show_double(prompt, 1.0); },
+      [=] { fl_show_double(std::string(prompt), 1.0); },
+  };
+  for (const auto& call : calls) {
+    bool literal = false;
+    Script script({[&] {
+      Fl_Window* w = robot::window_with("Cancel");
+      if (!w)
+        return false;
+      literal = robot::shows(w, prompt);
+      robot::press(robot::button(w, "Cancel"));
+      return true;
+    }});
+    call();
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(script.timed_out());
+    EXPECT_TRUE(literal);
   }
 }
 
@@ -176,8 +206,19 @@ TEST_F(DialogWindows, RealInputReadsLeadingNumber)
 
 namespace {
 
+// x, y, width and height of a widget.
+using Box = std::vector<int>;
+
+Box box(const Fl_Widget* w)
+{
+  return w ? Box{w->x(), w->y(), w->w(), w->h()} : Box{};
+}
+
 struct Listing {
   int window_width = 0;
+  int window_height = 0;
+  bool modal = false;
+  Box list, quit, save;
   std::vector<std::string> lines;
 };
 
@@ -189,7 +230,12 @@ Script::Action look_at_listing(Listing* seen)
     if (!w)
       return false;
     seen->window_width = w->w();
+    seen->window_height = w->h();
+    seen->modal = w->modal();
     Fl_Multi_Browser* list = robot::widget<Fl_Multi_Browser>(w);
+    seen->list = box(list);
+    seen->quit = box(robot::button(w, "Quit"));
+    seen->save = box(robot::button(w, "save"));
     for (int i = 1; list && i <= list->size(); ++i)
       seen->lines.push_back(list->text(i));
     return true;
@@ -209,6 +255,9 @@ TEST_F(DialogWindows, LongTextListsOneLinePerLineUntilQuit)
       {"", {""}},
       {"\n", {""}},
       {"x\ny", {"x", "y"}},
+      // A leading '@' would start the list's formatting codes and eat
+      // characters of the line; "@." keeps the rest as it is.
+      {"@b bold?\n@@", {"@.@b bold?", "@.@@"}},
   };
   for (const Case& c : cases) {
     Listing seen;
@@ -219,6 +268,20 @@ TEST_F(DialogWindows, LongTextListsOneLinePerLineUntilQuit)
     EXPECT_EQ(seen.window_width, 490);
     EXPECT_EQ(seen.lines, c.lines);
   }
+}
+
+TEST_F(DialogWindows, LongTextWindowLayout)
+{
+  Listing seen;
+  Script script({look_at_listing(&seen), press("Quit")});
+  fl_show_Sbigmessages("layout", 50);
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(seen.window_width, 310);
+  EXPECT_EQ(seen.window_height, 570);
+  EXPECT_TRUE(seen.modal);
+  EXPECT_EQ(seen.list, (Box{5, 10, 300, 500}));
+  EXPECT_EQ(seen.quit, (Box{250, 530, 50, 30}));
+  EXPECT_EQ(seen.save, (Box{80, 530, 50, 30}));
 }
 
 TEST_F(DialogWindows, LongTextWindowClosedWithoutQuitEndsTheCall)
@@ -328,20 +391,22 @@ TEST_F(DialogWindows, LongTextCancelledSaveKeepsTheWindowUp)
 TEST_F(DialogWindows, LongTextFailedSaveIsReported)
 {
   SaveFolder folder;
-  const std::string name = folder.path() + "/missing/saved.txt";
-  std::deque<Script::Action> steps = save_as(name);
-  bool reported = false;
-  steps.push_back([&] {
-    Fl_Window* w = robot::window_with("Close");
-    if (!w)
-      return false;
-    reported = robot::shows(w, "cannot save the message in " + name);
-    robot::press(robot::button(w, "Close"));
-    return true;
-  });
-  steps.push_back(press("Quit"));
-  Script script(steps);
-  fl_show_Sbigmessages("lost?", 40);
-  EXPECT_FALSE(script.timed_out());
-  EXPECT_TRUE(reported);
+  // A file that cannot be created, and one whose writing fails (full device).
+  for (const std::string& name : {folder.path() + "/missing/saved.txt", std::string("/dev/full")}) {
+    std::deque<Script::Action> steps = save_as(name);
+    bool reported = false;
+    steps.push_back([&] {
+      Fl_Window* w = robot::window_with("Close");
+      if (!w)
+        return false;
+      reported = robot::shows(w, "cannot save the message in " + name);
+      robot::press(robot::button(w, "Close"));
+      return true;
+    });
+    steps.push_back(press("Quit"));
+    Script script(steps);
+    fl_show_Sbigmessages("lost?", 40);
+    EXPECT_FALSE(script.timed_out()) << name;
+    EXPECT_TRUE(reported) << name;
+  }
 }

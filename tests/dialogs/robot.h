@@ -95,8 +95,9 @@ inline void press(Fl_Button* b)
 }
 
 // A queue of actions, each tried at every tick until it reports that it
-// acted. When one waits too long every window is hidden, so that a failing
-// test ends instead of hanging.
+// acted. When one waits too long, or a dialog is still running long after the
+// last action, every window is hidden, so that a failing test ends instead of
+// hanging; timed_out() then tells the test.
 class Script {
 public:
   using Action = std::function<bool()>;
@@ -119,9 +120,9 @@ private:
   static void tick(void* data)
   {
     Script* self = static_cast<Script*>(data);
-    if (self->actions_.empty())
-      return;
-    if (self->actions_.front()()) {
+    // Ticks only come while a modal loop waits, so once the actions are done
+    // every tick is a dialog that should have returned already.
+    if (!self->actions_.empty() && self->actions_.front()()) {
       self->actions_.pop_front();
       self->waited_ = 0;
     } else if (++self->waited_ > patience_ticks) {
