@@ -377,6 +377,17 @@ TEST_F(Minimise4, FixedCoversOfTheFourFirstVariables) {
   EXPECT_EQ(Sop(m, shifted, 3), Sop(m, shifted, 2));
 }
 
+// A cover already computed is not handed out once the variables changed: the
+// fixed covers are those of whatever variables sit at positions 0 to 3.
+TEST_F(Minimise4, FixedCoverFollowsAVariableInsertedOnTop) {
+  bdd v[4] = {x0, x1, x2, x3};
+  bdd f = m.Bdd_function_by_id(0xF7BC, 4, v);
+  EXPECT_EQ(Sop(m, f, 3), "-01- -0-1 1-1- 0--1 -100");
+  m.New_var_before(0, "top");
+  EXPECT_EQ(Sop(m, f, 3), Sop(m, f, 2));
+  EXPECT_NE(Sop(m, f, 3), "--01- --0-1 -1-1- -0--1 --100");
+}
+
 // A caller may choose strategy 3 in any manager; below four variables it
 // is served by strategy 2 instead of ending the process.
 TEST(BddMinimise, FixedCoverStrategyInASmallManager) {
