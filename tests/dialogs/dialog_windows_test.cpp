@@ -27,19 +27,15 @@ protected:
   }
 };
 
-// Types the text into the field of the dialog that has the given button,
-// after checking what the field shows at first, then presses the button.
-Script::Action type_and_press(std::string* shown_first, const std::string& text, const char* label)
+// Waits for the dialog that has the given button, lets the look see or change
+// it, then presses the button.
+Script::Action then_press(const char* label, std::function<void(Fl_Window*)> look)
 {
   return [=] {
     Fl_Window* w = robot::window_with(label);
     if (!w)
       return false;
-    Fl_Input_* input = robot::field(w);
-    if (shown_first)
-      *shown_first = input ? input->value() : "<no field>";
-    if (input)
-      input->value(text.c_str());
+    look(w);
     robot::press(robot::button(w, label));
     return true;
   };
@@ -47,13 +43,27 @@ Script::Action type_and_press(std::string* shown_first, const std::string& text,
 
 Script::Action press(const char* label)
 {
-  return [=] {
-    Fl_Window* w = robot::window_with(label);
-    if (!w)
-      return false;
-    robot::press(robot::button(w, label));
-    return true;
-  };
+  return then_press(label, [](Fl_Window*) {});
+}
+
+// Types the text into the field of the dialog that has the given button,
+// after checking what the field shows at first, then presses the button.
+Script::Action type_and_press(std::string* shown_first, const std::string& text, const char* label)
+{
+  return then_press(label, [=](Fl_Window* w) {
+    Fl_Input_* input = robot::field(w);
+    if (shown_first)
+      *shown_first = input ? input->value() : "<no field>";
+    if (input)
+      input->value(text.c_str());
+  });
+}
+
+// Notes whether the dialog that has the given button shows the text exactly,
+// then presses the button.
+Script::Action check_text_and_press(bool* shown, const std::string& text, const char* label)
+{
+  return then_press(label, [=](Fl_Window* w) { *shown = robot::shows(w, text); });
 }
 
 std::string read_file(const std::string& name)
@@ -71,14 +81,7 @@ TEST_F(DialogWindows, MessageAndAlertShowPercentTextLiterally)
   const std::string text = "disk 50%s full %d";
   for (void (*show)(const std::string&) : {&fl_show_Smessages, &fl_show_Salert}) {
     bool literal = false;
-    Script script({[&] {
-      Fl_Window* w = robot::window_with("Close");
-      if (!w)
-        return false;
-      literal = robot::shows(w, text);
-      robot::press(robot::button(w, "Close"));
-      return true;
-    }});
+    Script script({check_text_and_press(&literal, text, "Close")});
     show(text);
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.timed_out());
@@ -136,14 +139,7 @@ TEST_F(DialogWindows, InputsShowTheirPromptLiterally)
   };
   for (const auto& call : calls) {
     bool literal = false;
-    Script script({[&] {
-      Fl_Window* w = robot::window_with("Cancel");
-      if (!w)
-        return false;
-      literal = robot::shows(w, prompt);
-      robot::press(robot::button(w, "Cancel"));
-      return true;
-    }});
+    Script script({check_text_and_press(&literal, prompt, "Cancel")});
     call();
     EXPECT_TRUE(script.finished());
     EXPECT_FALSE(script.timed_out());
@@ -395,14 +391,7 @@ TEST_F(DialogWindows, LongTextFailedSaveIsReported)
   for (const std::string& name : {folder.path() + "/missing/saved.txt", std::string("/dev/full")}) {
     std::deque<Script::Action> steps = save_as(name);
     bool reported = false;
-    steps.push_back([&] {
-      Fl_Window* w = robot::window_with("Close");
-      if (!w)
-        return false;
-      reported = robot::shows(w, "cannot save the message in " + name);
-      robot::press(robot::button(w, "Close"));
-      return true;
-    });
+    steps.push_back(check_text_and_press(&reported, "cannot save the message in " + name, "Close"));
     steps.push_back(press("Quit"));
     Script script(steps);
     fl_show_Sbigmessages("lost?", 40);
