@@ -3,7 +3,9 @@
 // Blanks and comments are skipped, every byte that fits no token (a carriage
 // return, a dot that begins no keyword, the digits 2 to 9, brackets) is
 // copied to the echo stream, and line breaks reach the grammar only where it
-// needs them (see lex_blif_newline_mode).
+// needs them (see lex_blif_newline_mode). Carriage returns between line
+// breaks are echoed too but leave the run of line breaks whole, so that CR LF
+// files read like LF files.
 #ifndef TREKGEN_AUTOMATON_LEX_BLIF_H
 #define TREKGEN_AUTOMATON_LEX_BLIF_H
 

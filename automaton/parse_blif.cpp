@@ -37,7 +37,14 @@ int class_blif_parser::parse(std::fstream& trace, int level)
 {
   trace_stream = &trace;
   trace_level = level;
-  return blifparse();
+  const int result = blifparse();
+  // The automaton is built as soon as ".end" is read; text after it can
+  // still make the file fail. A refused file leaves no automaton to take.
+  if (result != 0 && automaton != nullptr) {
+    delete automaton;
+    automaton = nullptr;
+  }
+  return result;
 }
 
 void class_blif_parser::trace(int law, int alternative, const char* text)
@@ -72,20 +79,20 @@ void class_blif_parser::latch_declared(const std::string& state,
 
 void class_blif_parser::names_declared(class_equation_blif& block)
 {
+  const std::string defined = block.defined_signal();
+  if (block.has_overlong_row())
+    refuse("error in blif definition about \"" + defined + "\" variable");
   for (const std::string& name : block.names)
     if (!signal_names.declares(name))
       refuse(blif_signal_message(
           "PARSING ERROR: .names line on a signal that is not declared !",
           name));
-  const std::string defined = block.defined_signal();
   if (signal_names.inputs.count(defined) != 0)
     refuse(blif_signal_message("PARSING ERROR: .names table defines an input !",
                                defined));
   if (signal_names.state_index(defined) >= 0)
     refuse(blif_signal_message(
         "PARSING ERROR: .names table defines a latch variable !", defined));
-  if (block.has_overlong_row())
-    refuse("error in blif definition about \"" + defined + "\" variable");
   if (block.output_polarity() < 0)
     refuse(blif_signal_message(
         "PARSING ERROR: .names table mixes rows of output 1 and rows of "

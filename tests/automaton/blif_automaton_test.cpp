@@ -97,6 +97,16 @@ TEST_F(BlifAutomaton, ARefusedFileBuildsNoAutomaton)
   // frees.
   EXPECT_EQ(read(".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n"), 1);
   EXPECT_EQ(automaton, nullptr);
+  // The automaton is complete at ".end", before the text after it is
+  // refused; a refused file still leaves none to take.
+  EXPECT_EQ(read(".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n"
+                 ".end\nmore\n"),
+            1);
+  EXPECT_EQ(automaton, nullptr);
+  EXPECT_NE(errors.find("parsing terminated ...\n"
+                        "syntax error, unexpected TOKEN_ident, expecting $end\n"),
+            std::string::npos)
+      << errors;
 }
 
 // A two-bit counter with enable and synchronous clear, written with the

@@ -104,6 +104,10 @@ TEST_F(BlifGrammar, AcceptedLayouts)
        ".model m\n.outputs y z\n.names y\n.names z\n1\n.end\n"},
       {"CR LF line ends", ".model m\r\n.inputs a\r\n.outputs y\r\n"
                           ".names a y\r\n1 1\r\n.end\r\n"},
+      {"CR LF line ends with empty lines after a declaration, inside and "
+       "after a table",
+       ".model m\r\n\r\n.inputs a\r\n.outputs y\r\n.names a y\r\n1 1\r\n"
+       "\r\n\r\n0 1\r\n\r\n.end\r\n\r\n"},
       {"a purely combinational circuit without ports", ".model m\n.end\n"},
   };
   for (const auto& c : cases) {
@@ -217,6 +221,9 @@ TEST_F(BlifGrammarDeathTest, TableFaultsEndWithStatus1)
       {"a comment at the end of a row joins two rows",
        head + ".names a y\n1 1 # c\n0 1\n.end\n",
        "error in blif definition about \"y\" variable"},
+      {"a joined row in a table that defines an input",
+       head + ".names y a\n1 1 # c\n0 1\n.end\n",
+       "error in blif definition about \"a\" variable"},
       {"rows of both output values", head + ".names a y\n1 1\n0 0\n.end\n",
        "PARSING ERROR: .names table mixes rows of output 1 and rows of output "
        "0 !\n --> Found Signal: \"y\""},
