@@ -38,6 +38,22 @@ struct apply {
     Die();
   }
 
+  // An operand of another manager would be read through this manager's
+  // order and end up as a child of this manager's nodes.
+  void Foreign_operand(bdd_node* x, bdd_node* y) {
+    std::cerr << "ERROR: call bddpp_manager::" << (And ? "Bdd_and" : "Bdd_or")
+              << "() with a bdd of another manager" << std::endl;
+    std::cerr << (And ? "Bdd_and(" : "Bdd_or(") << static_cast<const void*>(x) << ","
+              << static_cast<const void*>(y) << ")" << std::endl;
+    Die();
+  }
+
+  bdd_node* start(int a, bdd_node* x, int b, bdd_node* y, int& link) {
+    if (!x || !y) Null_operand(x, y);
+    if (x->manager != m || y->manager != m) Foreign_operand(x, y);
+    return run(a, x, b, y, link);
+  }
+
   [[noreturn]] void Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node* r,
                                    int link, long px, long py);
 
@@ -151,11 +167,11 @@ void apply<And>::Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node
 bdd bddpp_manager::Bdd_not(const bdd& f) { return bdd(this, -f.link_type(), f.node()); }
 
 bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& link) {
-  return apply<true>{this, cache(), constant_node}.run(a, x, b, y, link);
+  return apply<true>{this, cache(), constant_node}.start(a, x, b, y, link);
 }
 
 bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& link) {
-  return apply<false>{this, cache(), constant_node}.run(a, x, b, y, link);
+  return apply<false>{this, cache(), constant_node}.start(a, x, b, y, link);
 }
 
 bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {

@@ -97,6 +97,35 @@ TEST_F(ConnectivesAbc, IfThenElseWithABadPositionEndsTheProcess) {
               "ERROR: call bddpp_manager::Bdd_and\\(\\) with null reference\nBdd_and\\(.*,0\\)");
 }
 
+// Before, a constant of another manager was read at position -1 of this
+// manager's order, and its variables became children of this manager's nodes.
+TEST_F(ConnectivesAbc, OperandOfAnotherManagerEndsTheProcess) {
+  bddpp_manager other;
+  bdd x = other.New_var_last("x");
+  EXPECT_EXIT(m.Bdd_and(a, other.Bdd_one()), ::testing::ExitedWithCode(1),
+              "ERROR: call bddpp_manager::Bdd_and\\(\\) with a bdd of another manager\nBdd_and\\(");
+  EXPECT_EXIT(m.Bdd_or(x, b), ::testing::ExitedWithCode(1),
+              "ERROR: call bddpp_manager::Bdd_or\\(\\) with a bdd of another manager\nBdd_or\\(");
+}
+
+// The comparisons build exactly their functions, in their order: the
+// equivalence the two conjunctions and the disjunction of the exclusive or,
+// the implication one disjunction.
+TEST(BddConnectives, ComparisonsMakeTheNodesOfTheirFunctions) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a"), b = m.New_var_last("b");
+  EXPECT_FALSE(m.Bdd_imply(a, b));  // not a or b: node 4, complemented
+  EXPECT_EQ(m.Bdd_total_size(), 5);
+  EXPECT_EQ(m.Bdd_or(m.Bdd_not(a), b).node()->global_id, 4);
+  EXPECT_FALSE(m.Bdd_equiv(a, b));  // a and not b found, not a and b, their disjunction
+  EXPECT_EQ(m.Bdd_total_size(), 7);
+  EXPECT_EQ(m.Bdd_and(a, m.Bdd_not(b)).node()->global_id, 4);
+  EXPECT_EQ(m.Bdd_and(m.Bdd_not(a), b).node()->global_id, 5);
+  EXPECT_EQ(m.Bdd_xor(a, b).node()->global_id, 6);
+  EXPECT_TRUE(m.Bdd_imply(m.Bdd_and(a, b), a));  // a and b is node 7; no other node
+  EXPECT_EQ(m.Bdd_total_size(), 8);
+}
+
 TEST_F(ConnectivesAbc, Comparisons) {
   bdd f = m.Bdd_and(a, m.Bdd_or(b, c));
   EXPECT_TRUE(m.Bdd_equiv(f, f));
