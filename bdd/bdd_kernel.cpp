@@ -203,7 +203,10 @@ void bddpp_manager::Release_node(bdd_node* x) {
 
 // Every node goes with the manager. The counts of nodes that all go are not
 // lowered, so no node is touched once another was freed; with chunks, the
-// store frees them all at once.
+// store frees them all at once. Skipping the destructor hides nothing: it
+// only lowers those counts, and sanitizer builds still release every node's
+// storage one by one, so a handle that outlives its manager is reported at
+// its next use and a node lost from the table as a leak.
 void bddpp_manager::Free_all_nodes() {
 #if !TREKGEN_BDD_NODE_CHUNKS
   if (store_) {

@@ -24,7 +24,7 @@ void Record(Trace& t, const bdd& f) {
 }
 
 // Random connectives over a pool of functions, with variables inserted
-// above others and collections in between.
+// above others (also between operations) and collections in between.
 Trace Random_workload(bool cache, unsigned seed) {
   bddpp_manager m;
   m.set_cache(cache);
@@ -56,6 +56,11 @@ Trace Random_workload(bool cache, unsigned seed) {
       pool.push_back(r);
     else
       pool[rng() % pool.size()] = r;
+    if (step % 500 == 250) {
+      // A variable inserted among the others while results are remembered.
+      const long at = static_cast<long>(rng() % m.variables_number);
+      pool.push_back(m.New_var_before(at, "u" + std::to_string(step)));
+    }
     if (step % 300 == 299) {
       pool.resize(20);
       m.Bdd_gc();

@@ -184,3 +184,26 @@ TEST(BddDumps, StatisticsShowPositionsAfterInsertion) {
                    "1(0): a --> 2097154\n"),
             std::string::npos);
 }
+
+// Trees and node lines show positions, not the creation numbers nodes store.
+TEST(BddDumps, TreesShowPositionsAfterInsertion) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a");
+  bdd c = m.New_var_before(0L, "c");  // creation number 1, position 0
+  bdd f = m.Bdd_and(c, a);
+  std::ostringstream tree;
+  m.Print_bdd_structure(tree, f);
+  EXPECT_EQ(tree.str(),
+            "if c (node: 0,index: 0)\n"
+            "  a (node: 1,index: 1)\n"
+            "else (not c)\n"
+            "  not(\n"
+            "      1 (node: 2,index: -1)\n"
+            "     )\n");
+  std::ostringstream line;
+  m.Print_bdd_node(line, f.node());
+  EXPECT_EQ(line.str(), "0: 0:1:2,-1");
+  std::ostringstream global;
+  m.Print_bdd_global_structure_loc(global, 0, a.node());
+  EXPECT_EQ(global.str(), "a (node: 2,index: 1)\n");
+}
