@@ -102,7 +102,11 @@ struct renamer : bdd_handle_recursion<renamer> {
       : bdd_handle_recursion(manager, manager), table(t) {}
 
   bdd Build(const bdd& f, bdd_node* x) {
-    bdd y = to->Bdd_var_by_index(table[to->Node_position(x)]);
+    const long p = to->Node_position(x);
+    // A handle without node has no cofactor: its error ends the process. No
+    // entry of the table belongs to a node without position.
+    if (p < 0) to->Bdd_else(f);
+    bdd y = to->Bdd_var_by_index(p < 0 ? p : table[p]);
     bdd r0 = Run(to->Bdd_else(f));
     bdd r1 = Run(to->Bdd_then(f));
     return to->Bdd_ite(y, r1, r0);

@@ -189,4 +189,55 @@ TEST(BddRestrictDeath, NullOperandsEnd) {
   EXPECT_EXIT(m.Bdd_replace_vars(a, table), ::testing::ExitedWithCode(1),
               "calling bddpp_manager::Bdd_var_by_index\\(\\) with index= 5 :out of range!\n"
               "ERROR: call bddpp_manager::Bdd_and\\(\\) with null reference");
+  // A handle without node has no position to read the table at.
+  EXPECT_EXIT(m.Bdd_replace_vars(bdd(), table), ::testing::ExitedWithCode(1),
+              "^ERROR in Bdd_else\\(\\): calling with a tautologic function!\n$");
+}
+
+namespace {
+
+// Global ids name nodes in generated code, so the order in which the then
+// and else sides make their new nodes shows. Each test starts afresh.
+struct ThenSideFirst : ::testing::Test {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a"), b = m.New_var_last("b"), c = m.New_var_last("c"),
+      d = m.New_var_last("d"), e = m.New_var_last("e");
+  static long Id(const bdd& f) { return f.node()->global_id; }
+  bdd And(const bdd& f, const bdd& g) { return m.Bdd_and(f, g); }
+  bdd Or(const bdd& f, const bdd& g) { return m.Bdd_or(f, g); }
+  bdd Not(const bdd& f) { return m.Bdd_not(f); }
+};
+
+}  // namespace
+
+TEST_F(ThenSideFirst, Restriction) {
+  // By c: then side b and not d, else side b or d, then the top.
+  bdd f = m.Bdd_ite(a, And(b, m.Bdd_xor(c, d)), Or(b, And(c, d)));
+  const long next = m.Bdd_total_size();
+  bdd r = m.Bdd_cube_reduce(f, c);
+  EXPECT_EQ(m.Bdd_total_size(), next + 3);
+  EXPECT_EQ(Id(And(b, Not(d))), next);
+  EXPECT_EQ(Id(Or(b, d)), next + 1);
+  EXPECT_EQ(Id(r), next + 2);
+  EXPECT_EQ(r, m.Bdd_ite(a, And(b, Not(d)), Or(b, d)));
+}
+
+TEST_F(ThenSideFirst, Projection) {
+  // On a, b, c: b and c is the first new node, before the else side's b or c.
+  bdd f = m.Bdd_ite(a, And(b, And(c, d)), Or(b, And(c, e)));
+  const long next = m.Bdd_total_size();
+  bdd r = m.Bdd_keep_first_variables(f, 3);
+  EXPECT_EQ(Id(And(b, c)), next);
+  EXPECT_GT(Id(Or(b, c)), next);
+  EXPECT_EQ(r, m.Bdd_ite(a, And(b, c), Or(b, c)));
+}
+
+TEST_F(ThenSideFirst, Composition) {
+  // e replaced by d: c and d (then side) before c and not d.
+  bdd f = m.Bdd_ite(a, And(b, And(c, e)), Or(b, And(c, Not(e))));
+  const long next = m.Bdd_total_size();
+  bdd r = m.Bdd_compose(f, e, d);
+  EXPECT_EQ(Id(And(c, d)), next);
+  EXPECT_GT(Id(And(c, Not(d))), next);
+  EXPECT_EQ(r, m.Bdd_ite(a, And(b, And(c, d)), Or(b, And(c, Not(d)))));
 }
