@@ -187,3 +187,38 @@ TEST(BddCopies, ByNameIntoTheSourceItselfWhileItsArraysGrow) {
   EXPECT_EQ(m.Name_var_by_index(16), "w");
   EXPECT_EQ(g, m.Bdd_and(m.Bdd_var_by_index(16), m.Bdd_not(m.Bdd_var_by_id(5))));
 }
+
+TEST(BddCopies, ThenSideNodesAreMadeFirst) {
+  // Global ids of the copies: the then side's new nodes come first.
+  bddpp_manager src;
+  bdd a = src.New_var_last("a"), b = src.New_var_last("b"), c = src.New_var_last("c");
+  bdd f = src.Bdd_ite(a, src.Bdd_and(b, c), src.Bdd_or(b, c));
+  auto id = [](const bdd& g) { return g.node()->global_id; };
+
+  {  // By position, every node made directly: b and c, b or c, the top.
+    bddpp_manager dst(&src);
+    bdd g = Bdd_isomorphe(&dst, &src, f);
+    bdd db = dst.Bdd_var_by_index(1), dc = dst.Bdd_var_by_index(2);
+    EXPECT_EQ(id(dst.Bdd_and(db, dc)), 5);
+    EXPECT_EQ(id(dst.Bdd_or(db, dc)), 6);
+    EXPECT_EQ(id(g), 7);
+    EXPECT_EQ(dst.Bdd_total_size(), 8);
+  }
+  long identity[] = {0, 1, 2};
+  {  // Through the map, by cofactors: b and c, then not b and c, then b or c.
+    bddpp_manager dst(&src);
+    Bdd_isomorphe(&dst, &src, f, identity);
+    bdd db = dst.Bdd_var_by_index(1), dc = dst.Bdd_var_by_index(2);
+    EXPECT_EQ(id(dst.Bdd_and(db, dc)), 5);
+    EXPECT_EQ(id(dst.Bdd_and(dst.Bdd_not(db), dc)), 6);
+    EXPECT_EQ(id(dst.Bdd_or(db, dc)), 7);
+  }
+  {  // Node by node through the map: b and c (rebuilt, its child c is a
+     // variable) before the else side's nodes.
+    bddpp_manager dst(&src);
+    Bdd_isomorphe(&dst, &src, f.node(), identity);
+    bdd db = dst.Bdd_var_by_index(1), dc = dst.Bdd_var_by_index(2);
+    EXPECT_EQ(id(dst.Bdd_and(db, dc)), 5);
+    EXPECT_GT(id(dst.Bdd_or(db, dc)), 5);
+  }
+}

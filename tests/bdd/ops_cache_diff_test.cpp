@@ -13,7 +13,7 @@
 namespace {
 
 struct Trace {
-  std::vector<long> values;  // results (global id and link), answers, in order
+  std::vector<long> values;  // results (global id and link), answers, node totals, in order
   std::vector<std::string> stats;
 };
 
@@ -42,6 +42,7 @@ Trace Workload(bool cache, unsigned seed) {
 
   bddpp_manager copy(&m);
   bddpp_manager by_name;
+  by_name.set_cache(cache);  // a new manager starts with its table on
   by_name.New_var_last("v5");
   by_name.New_var_last("v1");
   std::vector<long> shuffle(static_cast<std::size_t>(n));
@@ -117,6 +118,8 @@ Trace Workload(bool cache, unsigned seed) {
       }
     }
     Record(t, r);
+    // The nodes made by the step, intermediate ones included.
+    for (bddpp_manager* x : {&m, &copy, &by_name}) t.values.push_back(x->Bdd_total_size());
     if (pool.size() < 40)
       pool.push_back(r);
     else
