@@ -196,9 +196,10 @@ TEST(BddRestrictDeath, NullOperandsEnd) {
 
 namespace {
 
-// Global ids name nodes in generated code, so the order in which the then
-// and else sides make their new nodes shows. Each test starts afresh.
-struct ThenSideFirst : ::testing::Test {
+// Global ids name nodes in generated code, so the order in which an
+// operation makes its new nodes shows: the then side first, and the steps
+// in their order. Each test starts afresh.
+struct CreationOrder : ::testing::Test {
   bddpp_manager m;
   bdd a = m.New_var_last("a"), b = m.New_var_last("b"), c = m.New_var_last("c"),
       d = m.New_var_last("d"), e = m.New_var_last("e");
@@ -210,7 +211,7 @@ struct ThenSideFirst : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ThenSideFirst, Restriction) {
+TEST_F(CreationOrder, Restriction) {
   // By c: then side b and not d, else side b or d, then the top.
   bdd f = m.Bdd_ite(a, And(b, m.Bdd_xor(c, d)), Or(b, And(c, d)));
   const long next = m.Bdd_total_size();
@@ -222,7 +223,7 @@ TEST_F(ThenSideFirst, Restriction) {
   EXPECT_EQ(r, m.Bdd_ite(a, And(b, Not(d)), Or(b, d)));
 }
 
-TEST_F(ThenSideFirst, Projection) {
+TEST_F(CreationOrder, Projection) {
   // On a, b, c: b and c is the first new node, before the else side's b or c.
   bdd f = m.Bdd_ite(a, And(b, And(c, d)), Or(b, And(c, e)));
   const long next = m.Bdd_total_size();
@@ -232,7 +233,7 @@ TEST_F(ThenSideFirst, Projection) {
   EXPECT_EQ(r, m.Bdd_ite(a, And(b, c), Or(b, c)));
 }
 
-TEST_F(ThenSideFirst, Composition) {
+TEST_F(CreationOrder, Composition) {
   // e replaced by d: c and d (then side) before c and not d.
   bdd f = m.Bdd_ite(a, And(b, And(c, e)), Or(b, And(c, Not(e))));
   const long next = m.Bdd_total_size();
@@ -240,4 +241,26 @@ TEST_F(ThenSideFirst, Composition) {
   EXPECT_EQ(Id(And(c, d)), next);
   EXPECT_GT(Id(And(c, Not(d))), next);
   EXPECT_EQ(r, m.Bdd_ite(a, And(b, And(c, d)), Or(b, And(c, Not(d)))));
+}
+
+TEST_F(CreationOrder, Quantification) {
+  bdd f = m.Bdd_ite(a, And(b, m.Bdd_xor(c, d)), Or(b, And(c, d)));
+  // The restriction by c (three new nodes, as above) before the one by not c.
+  long next = m.Bdd_total_size();
+  bdd r = m.Bdd_exist(f, c);
+  EXPECT_EQ(Id(And(b, Not(d))), next);
+  EXPECT_EQ(Id(And(b, d)), next + 3);
+  EXPECT_EQ(r, m.Bdd_ite(a, b, Or(b, d)));
+}
+
+TEST_F(CreationOrder, RestrictionByAFunction) {
+  bdd f = m.Bdd_ite(a, And(b, m.Bdd_xor(c, d)), Or(b, And(c, d)));
+  bdd g = Or(c, e);
+  // Path cube c: f by c first, then the rest not c and e, then f by that.
+  const long next = m.Bdd_total_size();
+  bdd r = m.Bdd_reduce(f, g);
+  EXPECT_EQ(Id(And(b, Not(d))), next);
+  EXPECT_EQ(Id(And(Not(c), e)), next + 3);
+  EXPECT_EQ(Id(And(b, d)), next + 4);
+  EXPECT_EQ(r, m.Bdd_and(m.Bdd_cube_reduce(f, c), m.Bdd_cube_reduce(f, Not(c))));
 }
