@@ -98,7 +98,7 @@ TEST_F(Cubes, LiteralsToBddAndMinterm) {
   EXPECT_EQ(m.Minterm(3, 0, g), one);
 }
 
-TEST(BddCubes, LiteralsToBddBuildsTopDown) {
+TEST(BddCubes, CubesAndMintermsBuildTopDown) {
   bddpp_manager n;
   bdd a = n.New_var_last("a"), b = n.New_var_last("b"), c = n.New_var_last("c");
   std::vector<int> v{0, 2, 1};
@@ -106,6 +106,12 @@ TEST(BddCubes, LiteralsToBddBuildsTopDown) {
   EXPECT_EQ(r, n.Bdd_and(n.Bdd_not(a), c));
   EXPECT_EQ(r.node()->global_id, 5);  // the one node of not a and c
   EXPECT_EQ(n.Bdd_total_size(), 6);
+  // The factors are taken from the first function on: a and not b (6),
+  // then its conjunction with c, which makes not b and c (7) and the top (8).
+  bdd g[3] = {a, b, c};
+  EXPECT_EQ(n.Minterm(5, 3, g).node()->global_id, 8);
+  EXPECT_EQ(n.Bdd_and(a, n.Bdd_not(b)).node()->global_id, 6);
+  EXPECT_EQ(n.Bdd_total_size(), 9);
 }
 
 TEST_F(Cubes, ThreeValuedEvaluation) {
