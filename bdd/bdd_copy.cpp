@@ -22,9 +22,10 @@ inline long Destination_position(const bdd_node* x) {
 }
 
 // Checks that every variable of x has a place in the destination: the same
-// position (map null) or the position the map gives. A copy that would
-// reach outside the destination's variables is refused as a whole rather
-// than building a wrong function or reading past its arrays.
+// position (no map: the copy by position) or the position the map gives. A
+// copy that would reach outside the destination's variables, or a copy
+// through a map without map, is refused as a whole rather than building a
+// wrong function or reading past its arrays.
 bool Fits(bddpp_manager* destination, bddpp_manager* source, bdd_node* x, const long* map) {
   for (long id : source->Node_support(x)) {
     const long p = source->positions[id];
@@ -128,7 +129,8 @@ bdd_node* Copy_node(bddpp_manager* destination, bddpp_manager* source, bdd_node*
     Bad_call();
     return nullptr;
   }
-  if (mode != by::name && !Fits(destination, source, x, map)) {
+  if ((mode == by::map && !map) ||
+      (mode != by::name && !Fits(destination, source, x, map))) {
     Bad_call();
     return nullptr;
   }
@@ -178,7 +180,7 @@ bdd_node* Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd_n
 
 bdd Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd& f, long* map) {
   if (!destination) return bdd();
-  if (!f.node() || !source || !Fits(destination, source, f.node(), map)) {
+  if (!f.node() || !source || !map || !Fits(destination, source, f.node(), map)) {
     Bad_call();
     return destination->Bdd_zero();
   }

@@ -167,8 +167,13 @@ TEST_F(Copies, BadCallsGiveZero) {
     EXPECT_EQ(Bdd_isomorphe(&small, &src, f), small.Bdd_zero());
     EXPECT_EQ(Bdd_isomorphe(&small, &src, f.node()), nullptr);
     EXPECT_EQ(Bdd_isomorphe(&dst, &src, null_handle), dst.Bdd_zero());
+    // No map at all.
+    EXPECT_EQ(Bdd_isomorphe(&dst, &src, f, nullptr), dst.Bdd_zero());
+    EXPECT_EQ(Bdd_isomorphe(&dst, &src, f.node(), nullptr), nullptr);
   });
-  EXPECT_EQ(err, std::string(bad_call) + bad_call + bad_call + bad_call + bad_call + bad_call);
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += bad_call;
+  EXPECT_EQ(err, eight);
   EXPECT_EQ(dst.Bdd_total_size(), before);
   EXPECT_EQ(small.Bdd_total_size(), 3);
   // A map that only needs the positions f depends on is fine.
