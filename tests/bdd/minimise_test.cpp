@@ -287,39 +287,26 @@ TEST(BddTdd, SharedTreeMakesTheNodesOfThePlainTree) {
   }
 }
 
-// Strategy 1 written plainly: every disjunction of the redundancy sweep is
-// made from 0. The engine carries the disjunction of the places before k
-// over from one place to the next; the nodes made must not change.
-TEST(BddMinimise, RedundancySweepMakesTheNodesOfThePlainOne) {
-  Lcg rnd{31};
-  for (int round = 0; round < 6; ++round) {
-    const std::uint32_t truth = rnd();
-    bddpp_manager plain, engine;
-    bdd fp = Five_variable_function(plain, truth);
-    bdd fe = Five_variable_function(engine, truth);
-    std::list<bdd> ce;
-    engine.Bdd_sop_1(fe, ce);
-    EXPECT_EQ(Patterns(plain, Plain_sop_1(plain, fp)), Patterns(engine, ce));
-    EXPECT_EQ(plain.Bdd_total_size(), engine.Bdd_total_size());
-    EXPECT_EQ(First_node_difference(plain, engine), "");
-  }
-}
-
-// Strategy 2 over primes drawn from the plain tree, with every test made in
-// full: the engine's shared tree, skipped tests and carried disjunctions
-// must make the same nodes in the same order.
-TEST(BddMinimise, Strategy2MakesTheNodesOfThePlainOne) {
-  Lcg rnd{77};
-  for (int round = 0; round < 8; ++round) {
-    const std::uint32_t truth = rnd() | rnd();  // more ones, more primes
-    bddpp_manager plain, engine;
-    bdd fp = Five_variable_function(plain, truth);
-    bdd fe = Five_variable_function(engine, truth);
-    std::list<bdd> ce;
-    engine.Bdd_sop_2(fe, ce);
-    EXPECT_EQ(Patterns(plain, Plain_sop_2(plain, fp)), Patterns(engine, ce));
-    EXPECT_EQ(plain.Bdd_total_size(), engine.Bdd_total_size());
-    EXPECT_EQ(First_node_difference(plain, engine), "");
+// Strategies 1 and 2 written plainly, every connective and test made in
+// full: the engine's carried disjunctions, shared tree and skipped tests
+// must make the same nodes in the same order, and the same cover.
+TEST(BddMinimise, StrategiesMakeTheNodesOfThePlainOnes) {
+  for (int strategy : {1, 2}) {
+    Lcg rnd{31u * static_cast<std::uint32_t>(strategy)};
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(std::to_string(strategy) + " " + std::to_string(round));
+      // Strategy 2 takes denser functions: more primes, more completions.
+      const std::uint32_t truth = strategy == 1 ? rnd() : rnd() | rnd();
+      bddpp_manager plain, engine;
+      bdd fp = Five_variable_function(plain, truth);
+      bdd fe = Five_variable_function(engine, truth);
+      std::list<bdd> ce;
+      engine.Bdd_sop(fe, ce, strategy);
+      const std::list<bdd> cp = strategy == 1 ? Plain_sop_1(plain, fp) : Plain_sop_2(plain, fp);
+      EXPECT_EQ(Patterns(plain, cp), Patterns(engine, ce));
+      EXPECT_EQ(plain.Bdd_total_size(), engine.Bdd_total_size());
+      EXPECT_EQ(First_node_difference(plain, engine), "");
+    }
   }
 }
 
