@@ -16,8 +16,6 @@ namespace {
   std::exit(1);
 }
 
-inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id]; }
-
 // Conjunction (And = true) or disjunction (And = false) of x under link a
 // and y under link b. Then side before else side, so the nodes of the then
 // side take their global ids first.
@@ -26,6 +24,9 @@ struct apply {
   bddpp_manager* m;
   bdd_cache* cache;
   bdd_node* one;
+  // The manager's positions by creation number: no variable comes or goes
+  // during one operation, and every node met is the manager's own.
+  const long* pos;
 
   void Null_operand(bdd_node* x, bdd_node* y) {
     if (And) {
@@ -99,7 +100,7 @@ struct apply {
       return r;
     }
 
-    const long px = Position(x), py = Position(y);
+    const long px = pos[x->var_id], py = pos[y->var_id];
     bdd_node *t, *e;
     int u, w;
     long p;
@@ -124,7 +125,7 @@ struct apply {
       r = m->Find_or_create_bdd_node(p, u, w, t, e, link);
     }
     if (r != one) {
-      const long pr = Position(r);
+      const long pr = pos[r->var_id];
       if (pr < px && pr < py) Internal_error(a, x, b, y, r, link, px, py);
     }
     if (cache) cache->store(op, kx, ky, 0, r, sign * link);
@@ -167,11 +168,11 @@ void apply<And>::Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node
 bdd bddpp_manager::Bdd_not(const bdd& f) { return bdd(this, -f.link_type(), f.node()); }
 
 bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& link) {
-  return apply<true>{this, cache(), constant_node}.start(a, x, b, y, link);
+  return apply<true>{this, cache(), constant_node, positions}.start(a, x, b, y, link);
 }
 
 bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& link) {
-  return apply<false>{this, cache(), constant_node}.start(a, x, b, y, link);
+  return apply<false>{this, cache(), constant_node, positions}.start(a, x, b, y, link);
 }
 
 bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {

@@ -3,9 +3,12 @@
 #include "bdd/bddpp.h"
 
 #include "bdd/bdd_cache.h"
+#include "bdd/bdd_pages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <iostream>
 #include <unordered_set>
 
@@ -15,6 +18,13 @@ namespace {
   std::cerr.flush();
   std::cout.flush();
   std::exit(1);
+}
+
+// Global ids are 32-bit numbers: a manager stops rather than reuse one.
+[[noreturn]] __attribute__((noinline, cold)) void Too_many_nodes() {
+  std::cerr << "FATAL ERROR: bddpp_manager: no global id left for a new node (more than "
+            << INT32_MAX << " nodes made)" << std::endl;
+  Die();
 }
 
 const bdd_support& Empty_support() {
@@ -142,7 +152,8 @@ const bdd_support& bdd_node::Support() {
 // Nodes
 // ---------------------------------------------------------------------------
 // The node store of a manager: blocks of node size carved from large chunks
-// in address order, so that nodes made one after the other sit side by side;
+// in address order, so that nodes made one after the other sit side by side,
+// each on a cache line of its own;
 // blocks freed by Bdd_gc are reused, and the chunks go with the manager.
 // Sanitizer builds take every node from the heap, so that misuse of a freed
 // node is still caught there.
@@ -172,7 +183,7 @@ struct bddpp_manager::node_store {
 #endif
   }
   ~node_store() {
-    for (char* c : chunks_) ::operator delete(c);
+    for (char* c : chunks_) ::operator delete(c, std::align_val_t(64));
   }
 
  private:
@@ -180,7 +191,8 @@ struct bddpp_manager::node_store {
   void refill() {
     const std::size_t count = next_count_;
     if (next_count_ < 16384) next_count_ *= 2;
-    char* chunk = static_cast<char*>(::operator new(count * sizeof(bdd_node)));
+    char* chunk =
+        static_cast<char*>(::operator new(count * sizeof(bdd_node), std::align_val_t(64)));
     chunks_.push_back(chunk);
     for (std::size_t i = count; i-- > 0;) put(chunk + i * sizeof(bdd_node));
   }
@@ -222,38 +234,50 @@ void bddpp_manager::Free_all_nodes() {
 }
 
 bdd_node::bdd_node()
-    : manager(nullptr),
-      signature(-3),
-      var_id(-3),
-      support(nullptr),
-      node_number(0),
-      global_id(0),
-      mark(0),
-      refs_number(0),
-      else_link_type(1),
-      then_node(nullptr),
+    : then_node(nullptr),
       else_node(nullptr),
-      hash_next(nullptr) {}
+      var_id(-3),
+      else_link_type(1),
+      refs_number(0),
+      mark(0),
+      manager(nullptr),
+      signature(-3),
+      support(nullptr),
+      global_id(0),
+      node_number(0) {}
 
 bdd_node::bdd_node(bddpp_manager* m, long gid, long vid, int refs, int else_link, bdd_node* t,
                    bdd_node* e)
-    : manager(m),
-      signature(vid),
-      var_id(vid),
-      support(nullptr),
-      node_number(0),
-      global_id(gid),
-      mark(0),
-      refs_number(refs),
-      else_link_type(else_link),
-      then_node(t),
+    : then_node(t),
       else_node(e),
-      hash_next(nullptr) {
+      var_id(static_cast<std::int32_t>(vid)),
+      else_link_type(else_link),
+      refs_number(refs),
+      mark(0),
+      manager(m),
+      signature(vid),
+      support(nullptr),
+      global_id(static_cast<std::int32_t>(gid)),
+      node_number(0) {
   if (var_id >= 0) {
     signature = bdd_node_signature(var_id, else_link_type, then_node, else_node);
     if (manager) manager->Map_integrate(this);
   }
 }
+
+bdd_node::bdd_node(unlisted, bddpp_manager* m, long gid, long vid, int else_link, bdd_node* t,
+                   bdd_node* e)
+    : then_node(t),
+      else_node(e),
+      var_id(static_cast<std::int32_t>(vid)),
+      else_link_type(else_link),
+      refs_number(0),
+      mark(0),
+      manager(m),
+      signature(bdd_node_signature(vid, else_link, t, e)),
+      support(nullptr),
+      global_id(static_cast<std::int32_t>(gid)),
+      node_number(0) {}
 
 bdd_node::~bdd_node() {
   if (var_id >= 0) {
@@ -328,74 +352,58 @@ void bdd_node::Lustre_writing_node_used(int* used, bdd_node* r) {
 // ---------------------------------------------------------------------------
 // Unique table
 // ---------------------------------------------------------------------------
-bdd_unique_table::bdd_unique_table() : buckets_(1024, nullptr), count_(0) {}
+bdd_unique_table::bdd_unique_table()
+    : slots_(static_cast<slot*>(Bdd_pages_alloc(1024 * sizeof(slot)))), mask_(1023), count_(0) {}
 
-bdd_unique_table::~bdd_unique_table() = default;
-
-std::size_t bdd_unique_table::bucket_of(long v, int else_link, const bdd_node* t,
-                                        const bdd_node* e) const {
-  std::uint64_t h = static_cast<std::uint64_t>(v) * 0x9E3779B97F4A7C15ull;
-  h ^= (reinterpret_cast<std::uintptr_t>(t) >> 4) * 0xC2B2AE3D27D4EB4Full;
-  h ^= (reinterpret_cast<std::uintptr_t>(e) >> 4) * 0x165667B19E3779F9ull;
-  h ^= static_cast<std::uint64_t>(else_link == 1);
-  h ^= h >> 31;
-  return static_cast<std::size_t>(h) & (buckets_.size() - 1);
-}
+bdd_unique_table::~bdd_unique_table() { Bdd_pages_free(slots_); }
 
 bdd_node* bdd_unique_table::find(long v, int else_link, const bdd_node* t,
                                  const bdd_node* e) const {
-  for (bdd_node* x = buckets_[bucket_of(v, else_link, t, e)]; x; x = x->hash_next)
-    if (x->var_id == v && x->then_node == t && x->else_node == e &&
-        x->else_link_type == else_link)
-      return x;
-  return nullptr;
+  return slots_[probe(hash_of(v, else_link, t, e), v, else_link, t, e)].node;
 }
 
 bdd_node* bdd_unique_table::insert(bdd_node* x) {
-  bdd_node* old = nullptr;
-  bdd_node** at = &buckets_[bucket_of(x->var_id, x->else_link_type, x->then_node, x->else_node)];
-  for (bdd_node** p = at; *p; p = &(*p)->hash_next) {
-    if (**p == *x) {
-      old = *p;
-      *p = old->hash_next;
-      old->hash_next = nullptr;
-      --count_;
-      break;
-    }
+  const std::uint64_t h = hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node);
+  const std::size_t i = probe(h, x->var_id, x->else_link_type, x->then_node, x->else_node);
+  if (bdd_node* old = slots_[i].node) {
+    slots_[i].node = x;
+    return old;
   }
-  x->hash_next = *at;
-  *at = x;
-  if (++count_ > buckets_.size()) grow();
-  return old;
+  place(i, h, x);
+  return nullptr;
 }
 
 bool bdd_unique_table::erase(bdd_node* x) {
-  bdd_node** p = &buckets_[bucket_of(x->var_id, x->else_link_type, x->then_node, x->else_node)];
-  for (; *p; p = &(*p)->hash_next) {
-    if (**p == *x) {
-      bdd_node* found = *p;
-      *p = found->hash_next;
-      found->hash_next = nullptr;
-      --count_;
-      return true;
-    }
+  std::size_t i = probe(hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node),
+                        x->var_id, x->else_link_type, x->then_node, x->else_node);
+  if (!slots_[i].node) return false;
+  // Close the gap: a later slot of the run moves up unless its home lies
+  // cyclically after the gap and not after the slot itself.
+  slots_[i].node = nullptr;
+  for (std::size_t j = (i + 1) & mask_; slots_[j].node; j = (j + 1) & mask_) {
+    const std::size_t home = slots_[j].hash & mask_;
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    slots_[i] = slots_[j];
+    slots_[j].node = nullptr;
+    i = j;
   }
-  return false;
+  --count_;
+  return true;
 }
 
 void bdd_unique_table::grow() {
-  std::vector<bdd_node*> old(buckets_.size() * 2, nullptr);
-  old.swap(buckets_);
-  for (bdd_node* head : old) {
-    while (head) {
-      bdd_node* next = head->hash_next;
-      bdd_node*& b =
-          buckets_[bucket_of(head->var_id, head->else_link_type, head->then_node, head->else_node)];
-      head->hash_next = b;
-      b = head;
-      head = next;
-    }
+  slot* old = slots_;
+  const std::size_t old_size = mask_ + 1;
+  slots_ = static_cast<slot*>(Bdd_pages_alloc(2 * old_size * sizeof(slot)));
+  mask_ = 2 * old_size - 1;
+  for (std::size_t k = 0; k < old_size; ++k) {
+    if (!old[k].node) continue;
+    std::size_t i = old[k].hash & mask_;
+    while (slots_[i].node) i = (i + 1) & mask_;
+    slots_[i] = old[k];
   }
+  Bdd_pages_free(old);
 }
 
 std::vector<bdd_node*> bdd_unique_table::by_key() const {
@@ -431,6 +439,7 @@ void bddpp_manager::Init_empty_kernel(long cap) {
 }
 
 bdd_node* bddpp_manager::Make_variable_node(long id) {
+  if (next_global_id > INT32_MAX) Too_many_nodes();
   bdd_node* x = new (this) bdd_node(this, next_global_id, id, 0, -1, constant_node, constant_node);
   ++next_global_id;
   variable_nodes[id] = x;
@@ -474,38 +483,46 @@ bdd bddpp_manager::Bdd_if(const bdd& f) {
   return bdd(this, 1, variable_nodes[f.node()->var_id]);
 }
 
+namespace {
+
+// The messages of a bad request, out of the way of the look-up itself.
+[[noreturn]] __attribute__((noinline, cold)) void Bad_position(long p) {
+  // A position the manager does not have: it would index past the order.
+  std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl
+            << "  index " << p << " is not a position of the manager" << std::endl;
+  Die();
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void Bad_order(long p, const char* side,
+                                                            long child) {
+  std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl
+            << "  index " << p << " is not less than " << " its " << side << " node index ("
+            << child << ")" << std::endl;
+  Die();
+}
+
+}  // namespace
+
+static_assert(sizeof(void*) != 8 || sizeof(bdd_node) == 64, "a node fills one cache line");
+
 bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else_link,
                                                  bdd_node* t, bdd_node* e, int& link) {
   link *= then_link;
   const int s = then_link * else_link;
-  if (p == -1) return constant_node;
-  if (p < -1) return nullptr;
-  if (p >= variables_number) {
-    // A position the manager does not have: it would index past the order.
-    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():"
-              << std::endl
-              << "  index " << p << " is not a position of the manager" << std::endl;
-    Die();
-  }
+  if (p < 0) return p == -1 ? constant_node : nullptr;
+  if (p >= variables_number) Bad_position(p);
   if (t == constant_node && e == constant_node)
     return s == 1 ? constant_node : variable_nodes[creation_numbers[p]];
-  if (t->var_id >= 0 && p >= Node_position(t)) {
-    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():"
-              << std::endl
-              << "  index " << p << " is not less than " << " its then node index ("
-              << Node_position(t) << ")" << std::endl;
-    Die();
-  }
-  if (e->var_id >= 0 && p >= Node_position(e)) {
-    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():"
-              << std::endl
-              << "  index " << p << " is not less than " << " its else node index ("
-              << Node_position(e) << ")" << std::endl;
-    Die();
-  }
+  if (t->var_id >= 0 && p >= Node_position(t)) Bad_order(p, "then", Node_position(t));
+  if (e->var_id >= 0 && p >= Node_position(e)) Bad_order(p, "else", Node_position(e));
   const long v = creation_numbers[p];
-  if (bdd_node* x = unique_table->find(v, s, t, e)) return x;
-  bdd_node* x = new (this) bdd_node(this, next_global_id, v, 0, s, t, e);
+  // One probe finds the node or the free slot the new node takes.
+  const std::uint64_t h = bdd_unique_table::hash_of(v, s, t, e);
+  const std::size_t i = unique_table->probe(h, v, s, t, e);
+  if (bdd_node* x = unique_table->slots_[i].node) return x;
+  if (next_global_id > INT32_MAX) Too_many_nodes();
+  bdd_node* x = new (this) bdd_node(bdd_node::unlisted(), this, next_global_id, v, s, t, e);
+  unique_table->place(i, h, x);
   ++next_global_id;
   ++t->refs_number;
   ++e->refs_number;
@@ -586,7 +603,7 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* x, long n) {
   }
   if (x->mark) return n;
   x->mark = 1;
-  x->node_number = n;
+  x->node_number = static_cast<std::int32_t>(n);
   if (x->var_id == -1 || !x->then_node) return n + 1;
   long k = Bdd_incremental_id(x->then_node, n + 1);
   return Bdd_incremental_id(x->else_node, k);

@@ -115,19 +115,28 @@ class bdd_node {
   // the constant node.
   const bdd_support& Support();
 
-  bddpp_manager* manager;       // owning manager
-  std::int64_t signature;       // packed unique-table key; -1 constant node
-  long var_id;                  // creation number; -1 constant node, -3 default
-  const bdd_support* support;   // null until first asked (see Support())
-  long node_number;             // written by Bdd_incremental_id
-  long global_id;               // creation serial number; 1 constant node
-  int mark;                     // 0 or 1, shared by every walk
-  int refs_number;              // handles and parents holding the node
-  int else_link_type;           // +1 normal, -1 inverse
+  // 64 bytes, one cache line in the manager's store: the fields that a
+  // unique-table look-up and a recursion read come first. Numbers are 32
+  // bits wide, as the engine's numbers always were.
   bdd_node* then_node;          // never complemented; null for the constant
   bdd_node* else_node;          // null for the constant
+  std::int32_t var_id;          // creation number; -1 constant node, -3 default
+  int else_link_type;           // +1 normal, -1 inverse
+  int refs_number;              // handles and parents holding the node
+  int mark;                     // 0 or 1, shared by every walk
+  bddpp_manager* manager;       // owning manager
+  std::int64_t signature;       // packed unique-table key; -1 constant node
+  const bdd_support* support;   // null until first asked (see Support())
+  std::int32_t global_id;       // creation serial number; 1 constant node
+  std::int32_t node_number;     // written by Bdd_incremental_id
 
-  bdd_node* hash_next;          // chain of the unique table
+ private:
+  // A node that the manager enters into its unique table itself, at the
+  // place its look-up found free (see Find_or_create_bdd_node).
+  struct unlisted {};
+  bdd_node(unlisted, bddpp_manager* m, long global_id, long var_id, int else_link_type,
+           bdd_node* then_node, bdd_node* else_node);
+  friend class bddpp_manager;
 };
 
 bool operator==(const bdd_node& x, const bdd_node& y);
@@ -161,19 +170,52 @@ class bdd_unique_table {
   // Every node, in no particular order.
   template <class F>
   void for_each(F f) const {
-    for (std::size_t i = 0; i < buckets_.size(); ++i)
-      for (bdd_node* x = buckets_[i]; x; x = x->hash_next) f(x);
+    for (std::size_t i = 0; i <= mask_; ++i)
+      if (slots_[i].node) f(slots_[i].node);
   }
   // Every node in ascending key order (ties, which only occur past the
   // bounds of the packed key, by ascending global id).
   std::vector<bdd_node*> by_key() const;
 
  private:
-  std::size_t bucket_of(long var_id, int else_link_type, const bdd_node* t,
-                        const bdd_node* e) const;
+  // Open addressing with linear probing. A slot keeps the hash of its
+  // node's tuple beside the node, so that a probe reads a node only when the
+  // hashes agree, and growing or erasing never reads a node.
+  struct slot {
+    bdd_node* node;       // null: free
+    std::uint64_t hash;
+  };
+  static std::uint64_t hash_of(long var_id, int else_link_type, const bdd_node* t,
+                               const bdd_node* e) {
+    std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) *
+                      0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e)) +
+         (static_cast<std::uint64_t>(var_id) << 1) + (else_link_type == 1 ? 1u : 0u);
+    h *= 0xC2B2AE3D27D4EB4Full;
+    return h ^ (h >> 29);
+  }
+  // The slot of the node with this tuple, or the free slot where it belongs.
+  std::size_t probe(std::uint64_t h, long var_id, int else_link_type, const bdd_node* t,
+                    const bdd_node* e) const {
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const slot& s = slots_[i];
+      if (!s.node) return i;
+      if (s.hash == h && s.node->then_node == t && s.node->else_node == e &&
+          s.node->var_id == var_id && s.node->else_link_type == else_link_type)
+        return i;
+    }
+  }
+  // Fills the free slot i (found by probe) with x.
+  void place(std::size_t i, std::uint64_t h, bdd_node* x) {
+    slots_[i].node = x;
+    slots_[i].hash = h;
+    if (++count_ * 2 > mask_ + 1) grow();
+  }
   void grow();
-  std::vector<bdd_node*> buckets_;
+  slot* slots_;  // mask_ + 1 slots (a power of two), from Bdd_pages_alloc
+  std::size_t mask_;
   std::size_t count_;
+  friend class bddpp_manager;
 };
 
 // Association entry: a function of the manager; empty when node is null.

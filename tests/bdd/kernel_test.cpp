@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -274,4 +277,63 @@ TEST(BddKernel, DestructionNeverTouchesAFreedNode) {
   f = bdd();
   a = b = c = bdd();
   m.reset();  // AddressSanitizer reports any use after free
+}
+
+// Collection empties slots in the middle of the table's probe runs: every
+// node left must still be found on its tuple, and a conjunction of kept
+// operands must find its kept result instead of making a second node.
+TEST(BddKernel, UniqueTableFindsEveryNodeLeftByACollection) {
+  bddpp_manager m;
+  std::vector<bdd> v;
+  for (int i = 0; i < 10; ++i) v.push_back(m.New_var_last("v" + std::to_string(i)));
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  struct kept_and {
+    bdd f, g, r;
+  };
+  std::vector<kept_and> kept;
+  for (int i = 0; i < 300; ++i) {
+    bdd f = m.Bdd_zero(), g = m.Bdd_zero();
+    for (int t = 0; t < 3; ++t) {
+      bdd cube = m.Bdd_one(), other = m.Bdd_one();
+      for (int k = 0; k < 4; ++k) {
+        bdd x = v[next(1000) % 10], y = v[next(1000) % 10];
+        cube = m.Bdd_and(cube, next(2) ? x : m.Bdd_not(x));
+        other = m.Bdd_and(other, next(2) ? y : m.Bdd_not(y));
+      }
+      f = m.Bdd_or(f, cube);
+      g = m.Bdd_or(g, other);
+    }
+    bdd r = m.Bdd_and(f, g);
+    if (i % 4 == 0) kept.push_back({f, g, r});
+  }
+  const std::size_t before = m.unique_table->size();
+  m.Bdd_gc();
+  ASSERT_LT(m.unique_table->size(), before);
+  std::size_t listed = 0;
+  m.unique_table->for_each([&](bdd_node* x) {
+    ++listed;
+    EXPECT_EQ(m.unique_table->find(x->var_id, x->else_link_type, x->then_node, x->else_node), x);
+  });
+  EXPECT_EQ(listed, m.unique_table->size());
+  const long next_id = m.next_global_id;
+  for (const kept_and& k : kept) EXPECT_EQ(m.Bdd_and(k.f, k.g), k.r);
+  EXPECT_EQ(m.next_global_id, next_id);
+}
+
+// Global ids are 32-bit numbers: the last one is given, then the manager
+// stops with a message rather than give one twice.
+TEST(BddKernel, ManagerStopsWhenGlobalIdsRunOut) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a"), b = m.New_var_last("b");
+  m.next_global_id = INT32_MAX;
+  bdd f = m.Bdd_and(a, b);
+  EXPECT_EQ(f.node()->global_id, INT32_MAX);
+  EXPECT_EQ(m.Bdd_and(b, a), f);  // found, not made
+  EXPECT_EXIT(m.Bdd_and(a, m.Bdd_not(b)), ::testing::ExitedWithCode(1),
+              "FATAL ERROR: bddpp_manager: no global id left for a new node");
+  EXPECT_EXIT(m.New_var_last("c"), ::testing::ExitedWithCode(1), "no global id left");
 }
