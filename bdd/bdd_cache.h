@@ -64,6 +64,11 @@ class bdd_cache {
     e.result = result;
   }
 
+  // Starts loading the entry of a key that find() will soon be asked for.
+  void prefetch(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c) const {
+    __builtin_prefetch(&table_[slot(op, a, b, c)]);
+  }
+
   // Forgets every entry.
   void clear();
   // An operation code that no entry carries: for per-call keys.

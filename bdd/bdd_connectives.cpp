@@ -58,6 +58,17 @@ struct apply {
   [[noreturn]] void Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node* r,
                                    int link, long px, long py);
 
+  // Computed-table key of a sub-problem. The operands commute, and f or g
+  // is not (not f and not g), reached through the same nodes in the same
+  // order: both recursions share the entries of the conjunction.
+  static constexpr int sign = And ? 1 : -1;
+  static void Key(int a, const bdd_node* x, int b, const bdd_node* y, std::uintptr_t& kx,
+                  std::uintptr_t& ky) {
+    kx = bdd_cache::tag(x, sign * a);
+    ky = bdd_cache::tag(y, sign * b);
+    if (kx > ky) std::swap(kx, ky);
+  }
+
   bdd_node* run(int a, bdd_node* x, int b, bdd_node* y, int& link) {
     if (!x || !y) Null_operand(x, y);
     // Terminal rules, in this order.
@@ -86,13 +97,9 @@ struct apply {
       return one;
     }
     // Both operands are inner or variable nodes: a sub-problem met before
-    // has its result (and every node below it) already made. The operands
-    // commute, and f or g is not (not f and not g), reached through the same
-    // nodes in the same order: both recursions share the entries of the
-    // conjunction.
-    const int sign = And ? 1 : -1;
-    std::uintptr_t kx = bdd_cache::tag(x, sign * a), ky = bdd_cache::tag(y, sign * b);
-    if (kx > ky) std::swap(kx, ky);
+    // has its result (and every node below it) already made.
+    std::uintptr_t kx, ky;
+    Key(a, x, b, y, kx, ky);
     const std::uint32_t op = bdd_cache::op_and;
     bdd_node* r;
     if (cache && cache->find(op, kx, ky, 0, r, link)) {
@@ -101,22 +108,40 @@ struct apply {
     }
 
     const long px = pos[x->var_id], py = pos[y->var_id];
-    bdd_node *t, *e;
-    int u, w;
+    // The two sub-problems, in the order of the expansion.
+    bdd_node *tx, *ty, *ex, *ey;
+    int ta, tb, ea, eb;
     long p;
     if (px < py) {
-      t = run(a, x->then_node, b, y, u);
-      e = run(a * x->else_link_type, x->else_node, b, y, w);
+      tx = x->then_node, ta = a, ty = y, tb = b;
+      ex = x->else_node, ea = a * x->else_link_type, ey = y, eb = b;
       p = px;
     } else if (px > py) {
-      t = run(b, y->then_node, a, x, u);
-      e = run(b * y->else_link_type, y->else_node, a, x, w);
+      tx = y->then_node, ta = b, ty = x, tb = a;
+      ex = y->else_node, ea = b * y->else_link_type, ey = x, eb = a;
       p = py;
     } else {
-      t = run(a, x->then_node, b, y->then_node, u);
-      e = run(a * x->else_link_type, x->else_node, b * y->else_link_type, y->else_node, w);
+      tx = x->then_node, ta = a, ty = y->then_node, tb = b;
+      ex = x->else_node, ea = a * x->else_link_type, ey = y->else_node, eb = b * y->else_link_type;
       p = px;
     }
+    // Ask the memory for what both sub-problems read first (their nodes and
+    // their computed-table entries), so that those loads overlap instead of
+    // following one another.
+    if (cache) {
+      __builtin_prefetch(tx);
+      __builtin_prefetch(ex);
+      __builtin_prefetch(ty);
+      __builtin_prefetch(ey);
+      std::uintptr_t k1, k2;
+      Key(ta, tx, tb, ty, k1, k2);
+      cache->prefetch(op, k1, k2, 0);
+      Key(ea, ex, eb, ey, k1, k2);
+      cache->prefetch(op, k1, k2, 0);
+    }
+    int u, w;
+    bdd_node* t = run(ta, tx, tb, ty, u);
+    bdd_node* e = run(ea, ex, eb, ey, w);
     if (t == e && u == w) {
       r = t;
       link = u;
