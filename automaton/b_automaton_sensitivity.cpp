@@ -7,6 +7,7 @@
 #include <iostream>
 #include <list>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,49 @@ std::list<bdd> cube_literals(bddpp_manager* m, bdd cube)
   return literals;
 }
 
+// The restriction of equations by a cube that grows by the value of every
+// equation decided: the cube is kept as a value array, which restricts
+// exactly as the cube would, without building one cube per decided
+// equation (a walk over n equations would otherwise leave n cubes of up to
+// n literals in the manager).
+class growing_cube {
+ public:
+  explicit growing_cube(bddpp_manager* m)
+      : m_(m), values_(static_cast<std::size_t>(m->variables_number), 2) {}
+
+  void start(const bdd& cube)
+  {
+    m_->Bdd_to_literals(cube, values_.data());
+    empty_ = m_->Bdd_is_zero_tautologic(cube);
+  }
+  // The restriction of f by the cube; the empty cube (a variable decided
+  // against a literal of the condition) restricts nothing.
+  bdd restrict(const bdd& f)
+  {
+    if (empty_)
+      return f;
+    int link = 1;
+    bdd_node* node = m_->Bdd_cube_reduce(f.link_type(), f.node(), values_.data(), link);
+    return bdd(m_, link, node);
+  }
+  // The cube AND the variable (value 1) or its complement (value 0).
+  void decide(const bdd& variable, int value)
+  {
+    const long position = m_->Bdd_if_index(variable);
+    if (position < 0 || position >= static_cast<long>(values_.size()))
+      return;
+    int& entry = values_[static_cast<std::size_t>(position)];
+    if (entry != 2 && entry != value)
+      empty_ = true;
+    entry = value;
+  }
+
+ private:
+  bddpp_manager* m_;
+  std::vector<int> values_;
+  bool empty_ = false;
+};
+
 }  // namespace
 
 std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
@@ -53,6 +97,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
   } else {
     const std::list<long> order = work->latest_sort();
     Bddexpression** table = work->Exp_table();
+    growing_cube known(m);
     std::deque<bdd> pending;
     pending.push_back(m->Bdd_one());
     while (!pending.empty()) {
@@ -64,17 +109,17 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
 
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
-      bdd known = condition;
+      known.start(condition);
       bool blocked = false;
       for (long position : order) {
         Bddexpression* equation = table[position];
         if (!equation)
           continue;
-        const bdd rest = m->Bdd_reduce(equation->expression, known);
+        const bdd rest = known.restrict(equation->expression);
         if (m->Bdd_is_tautology(rest, 0)) {
-          known = m->Bdd_and(known, m->Bdd_not(equation->variable));
+          known.decide(equation->variable, 0);
         } else if (m->Bdd_is_tautology(rest, 1)) {
-          known = m->Bdd_and(known, equation->variable);
+          known.decide(equation->variable, 1);
         } else {
           std::cerr << "evaluation impossible pour: ";
           Print_debug_bdd(std::cerr, rest);
@@ -127,12 +172,13 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
   Bddexpression** table = wood->Exp_table();
 
   std::list<bdd> conditions;
+  growing_cube known(m);
   std::deque<bdd> pending;
   pending.push_back(m->Bdd_one());
   while (!pending.empty()) {
     const bdd condition = pending.front();
     pending.pop_front();
-    bdd known = m->Bdd_and(condition, state);
+    known.start(m->Bdd_and(condition, state));
     std::cerr << "---> " << pending.size() << ": ";
     trace_sop(m, condition);
     std::cerr << std::endl;
@@ -144,11 +190,11 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
       Bddexpression* equation = table[position];
       if (!equation)
         continue;
-      const bdd rest = m->Bdd_reduce(equation->expression, known);
+      const bdd rest = known.restrict(equation->expression);
       if (m->Bdd_is_tautology(rest, 0)) {
-        known = m->Bdd_and(known, m->Bdd_not(equation->variable));
+        known.decide(equation->variable, 0);
       } else if (m->Bdd_is_tautology(rest, 1)) {
-        known = m->Bdd_and(known, equation->variable);
+        known.decide(equation->variable, 1);
       } else {
         std::cerr << "exp bloquante:" << *equation << std::endl;
         std::cerr << "apres reduction: ";

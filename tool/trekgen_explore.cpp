@@ -4,6 +4,7 @@
 #include "tool/FSM_context.h"
 #include "utilities/list_set.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -57,9 +58,11 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         result.outcome = trekgen_exploration::step_failed;
         return result;
       }
-      const bdd next = m->Bdd_keep_first_variables(m->Literals_to_bdd(outcome.data()),
-                                                   state_count);
       const bdd outputs = internal_b_automaton_filtre_sorties(m, outcome.data(), output_names);
+      // The cube of the state entries alone is the cube of every entry with
+      // the other variables quantified out, without building the long cube.
+      std::fill(outcome.begin() + state_count, outcome.end(), 2);
+      const bdd next = m->Literals_to_bdd(outcome.data());
       FSM_context child(parent);
       child.add_trans(condition, outputs, next);
       if (child.nb_trans() < diameter ||
