@@ -7,14 +7,27 @@
 #include <iostream>
 #include <list>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
 
+std::string trace_text(bddpp_manager* m, const bdd& f)
+{
+  return m->Print_sop_to_String("+", ".", "!", "", f, 2);
+}
+
 void trace_sop(bddpp_manager* m, const bdd& f)
 {
-  m->Print_sop("+", ".", "!", "", std::cerr, f, 2);
+  std::cerr << trace_text(m, f);
 }
+
+// A condition waiting to be walked, with its trace text, which is written
+// again when it is taken and when it is added.
+struct pending_condition {
+  bdd condition;
+  std::string text;
+};
 
 // The literals of a cube, top variable first, each as a function.
 std::list<bdd> cube_literals(bddpp_manager* m, bdd cube)
@@ -98,14 +111,13 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
     const std::list<long> order = work->latest_sort();
     Bddexpression** table = work->Exp_table();
     growing_cube known(m);
-    std::deque<bdd> pending;
-    pending.push_back(m->Bdd_one());
+    std::deque<pending_condition> pending;
+    pending.push_back({m->Bdd_one(), trace_text(m, m->Bdd_one())});
     while (!pending.empty()) {
-      const bdd condition = pending.front();
+      const bdd condition = pending.front().condition;
+      const std::string text = pending.front().text;
       pending.pop_front();
-      std::cerr << "---> " << pending.size() << ": ";
-      trace_sop(m, condition);
-      std::cerr << std::endl;
+      std::cerr << "---> " << pending.size() << ": " << text << std::endl;
 
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
@@ -135,19 +147,15 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
             prefix = m->Bdd_and(prefix, literal);
           }
           for (const bdd& part : parts) {
-            pending.push_back(part);
-            std::cerr << "   empilement de ";
-            trace_sop(m, part);
-            std::cerr << std::endl;
+            pending.push_back({part, trace_text(m, part)});
+            std::cerr << "   empilement de " << pending.back().text << std::endl;
           }
           blocked = true;
           break;
         }
       }
       if (!blocked) {
-        std::cerr << "Adding :";
-        trace_sop(m, condition);
-        std::cerr << std::endl;
+        std::cerr << "Adding :" << text << std::endl;
         conditions.push_back(condition);
       }
     }

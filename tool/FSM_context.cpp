@@ -5,12 +5,31 @@
 namespace {
 
 // Every function of a listing is written with the same operators.
-void print_function(bddpp_manager* manager, std::ostream& out, const bdd& f)
+std::string listing_text(bddpp_manager* manager, const bdd& f)
 {
-  manager->Print_sop(" or ", " and ", "not ", "", out, f, 1);
+  return manager->Print_sop_to_String(" or ", " and ", "not ", "", f, 1);
+}
+
+void print_function(bddpp_manager* manager, std::ostream& out, const bdd& f,
+                    FSM_context_texts* texts)
+{
+  if (texts)
+    out << texts->text(manager, f);
+  else
+    out << listing_text(manager, f);
 }
 
 }  // namespace
+
+const std::string& FSM_context_texts::text(bddpp_manager* manager, const bdd& f)
+{
+  auto found = texts_.find({f.node(), f.link_type()});
+  if (found == texts_.end())
+    found = texts_.emplace(std::make_pair(f.node(), f.link_type()),
+                           entry{f, listing_text(manager, f)})
+                .first;
+  return found->second.text;
+}
 
 FSM_context::FSM_context() : manager_(nullptr) {}
 
@@ -91,13 +110,24 @@ void FSM_context::outputs(const std::list<bdd>& outputs)
 
 std::ostream& FSM_context::print(std::ostream& out, int with_states)
 {
+  return write_listing(out, with_states, nullptr);
+}
+
+std::ostream& FSM_context::print(std::ostream& out, int with_states, FSM_context_texts& texts)
+{
+  return write_listing(out, with_states, &texts);
+}
+
+std::ostream& FSM_context::write_listing(std::ostream& out, int with_states,
+                                         FSM_context_texts* texts)
+{
   if (!manager_) {
     out << "empty context ..." << std::endl;
     return out;
   }
   if (with_states && !states_.empty()) {
     out << "initial state: ";
-    print_function(manager_, out, states_.front());
+    print_function(manager_, out, states_.front(), texts);
     out << std::endl;
   }
   if (states_.size() < 2 || inputs_.empty() || outputs_.empty())
@@ -109,14 +139,14 @@ std::ostream& FSM_context::print(std::ostream& out, int with_states)
   for (; input != inputs_.end() && output != outputs_.end() && state != states_.end();
        ++input, ++output, ++state) {
     out << "- ";
-    print_function(manager_, out, *input);
+    print_function(manager_, out, *input, texts);
     out << "  ---> ";
     if (!manager_->Bdd_is_zero_tautologic(*output))
-      print_function(manager_, out, *output);
+      print_function(manager_, out, *output, texts);
     out << " ::";
     if (with_states) {
       out << " with new state: ";
-      print_function(manager_, out, *state);
+      print_function(manager_, out, *state, texts);
     }
     out << std::endl;
   }

@@ -12,6 +12,32 @@
 
 #include <list>
 #include <ostream>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+// Texts of the functions already written in listings, so that the steps
+// that many paths share are not turned into sums of products again. It
+// holds a handle on every function it knows, which keeps the node (and so
+// the key) from being freed and reused: it must go before the manager.
+class FSM_context_texts {
+ public:
+  // The listing text of f ("0" and "1" for the constants).
+  const std::string& text(bddpp_manager* manager, const bdd& f);
+
+ private:
+  struct entry {
+    bdd function;
+    std::string text;
+  };
+  struct key_hash {
+    std::size_t operator()(const std::pair<const bdd_node*, int>& k) const
+    {
+      return std::hash<const void*>()(k.first) ^ static_cast<std::size_t>(k.second + 1);
+    }
+  };
+  std::unordered_map<std::pair<const bdd_node*, int>, entry, key_hash> texts_;
+};
 
 class FSM_context {
  public:
@@ -51,10 +77,14 @@ class FSM_context {
   // The path listing: with a non-zero flag the initial state first and the
   // state reached by each step; one line per step.
   std::ostream& print(std::ostream& out, int with_states);
+  // The same listing, taking the texts it already knows from `texts`.
+  std::ostream& print(std::ostream& out, int with_states, FSM_context_texts& texts);
 
   friend bool operator==(const FSM_context& x, const FSM_context& y);
 
  private:
+  std::ostream& write_listing(std::ostream& out, int with_states, FSM_context_texts* texts);
+
   std::list<bdd> states_;
   std::list<bdd> inputs_;
   std::list<bdd> outputs_;

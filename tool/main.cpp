@@ -43,8 +43,22 @@ void close_files()
     target_file.close();
 }
 
+// The automaton and the reader live as long as the process; they are
+// released at its end only so that no memory checker mistakes the nodes
+// for lost ones.
+void release_circuit()
+{
+  delete automaton;
+  automaton = nullptr;
+  delete reader;
+  reader = nullptr;
+  delete scanner;
+  scanner = nullptr;
+}
+
 [[noreturn]] void end_process(int status)
 {
+  release_circuit();
   close_files();
   std::cout.flush();
   std::exit(status);
@@ -66,6 +80,9 @@ std::string listing_name(const trekgen_settings& settings)
 
 int main(int argc, char** argv)
 {
+  // Nothing here writes through C stdio, so the standard streams may keep
+  // buffers of their own (every line still ends with a flush).
+  std::ios::sync_with_stdio(false);
   const trekgen_command command = trekgen_read_command_line(argc, argv);
   for (const std::string& notice : command.notices)
     show(notice);
