@@ -47,6 +47,14 @@ TEST_F(PathRecordTest, ListsTwoStepsWithAndWithoutStates)
             "- not i and j  --->  ::\n");
   EXPECT_EQ(c.nb_trans(), 2);
   EXPECT_EQ(c.last_state(), And(Not(s), t));
+
+  // Texts kept from one listing serve the next ones unchanged.
+  FSM_context_texts texts;
+  for (int round = 0; round < 2; ++round) {
+    std::ostringstream out;
+    c.print(out, 1, texts);
+    EXPECT_EQ(out.str(), text(c, 1));
+  }
 }
 
 TEST_F(PathRecordTest, ShortRecordsAndConstants)

@@ -75,6 +75,24 @@ TEST_F(Listings, ToggleAtEveryDiameter)
   }
 }
 
+TEST_F(Listings, TraceOfEveryExploredState)
+{
+  // At diameter 2 the initial state is explored, then the state reached by
+  // "not t" (the same one: its trace is written again), then q.
+  const std::string from_not_q =
+      "call sensibilite_entrees()\n---> 0: 1\nevaluation impossible pour: t\n"
+      "   empilement de t\n   empilement de !t\n---> 1: t\nAdding :t\n---> 0: !t\n"
+      "Adding :!t\n";
+  const std::string from_q =
+      "call sensibilite_entrees()\n---> 0: 1\nevaluation impossible pour: !t\n"
+      "   empilement de !t\n   empilement de t\n---> 1: !t\nAdding :!t\n---> 0: t\n"
+      "Adding :t\n";
+  const TrekgenResult r = run({"toggle", "2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "preparsing file ...\nparsing terminated ...\n" + from_not_q + from_not_q +
+                       from_q);
+}
+
 TEST_F(Listings, TargetFileTakesTheListing)
 {
   const std::string on_console = run({"toggle", "2", "-state"}).out;
