@@ -171,7 +171,7 @@ struct bddpp_manager::node_store {
     free_ = *static_cast<void**>(p);
     return p;
 #else
-    return ::operator new(sizeof(bdd_node));
+    return ::operator new(sizeof(bdd_node), std::align_val_t(alignof(bdd_node)));
 #endif
   }
   void put(void* p) {
@@ -179,7 +179,7 @@ struct bddpp_manager::node_store {
     *static_cast<void**>(p) = free_;
     free_ = p;
 #else
-    ::operator delete(p);
+    ::operator delete(p, std::align_val_t(alignof(bdd_node)));
 #endif
   }
   ~node_store() {
@@ -353,20 +353,26 @@ void bdd_node::Lustre_writing_node_used(int* used, bdd_node* r) {
 // Unique table
 // ---------------------------------------------------------------------------
 bdd_unique_table::bdd_unique_table()
-    : slots_(static_cast<slot*>(Bdd_pages_alloc(1024 * sizeof(slot)))), mask_(1023), count_(0) {}
+    : slots_(static_cast<std::uint64_t*>(Bdd_pages_alloc(1024 * sizeof(std::uint64_t)))),
+      mask_(1023),
+      count_(0) {}
 
 bdd_unique_table::~bdd_unique_table() { Bdd_pages_free(slots_); }
 
+std::uint64_t bdd_unique_table::hash_of(const bdd_node* x) {
+  return hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node);
+}
+
 bdd_node* bdd_unique_table::find(long v, int else_link, const bdd_node* t,
                                  const bdd_node* e) const {
-  return slots_[probe(hash_of(v, else_link, t, e), v, else_link, t, e)].node;
+  return node_at(probe(hash_of(v, else_link, t, e), v, else_link, t, e));
 }
 
 bdd_node* bdd_unique_table::insert(bdd_node* x) {
-  const std::uint64_t h = hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node);
+  const std::uint64_t h = hash_of(x);
   const std::size_t i = probe(h, x->var_id, x->else_link_type, x->then_node, x->else_node);
-  if (bdd_node* old = slots_[i].node) {
-    slots_[i].node = x;
+  if (bdd_node* old = node_at(i)) {
+    slots_[i] = reinterpret_cast<std::uintptr_t>(x) | tag_of(h);
     return old;
   }
   place(i, h, x);
@@ -374,18 +380,17 @@ bdd_node* bdd_unique_table::insert(bdd_node* x) {
 }
 
 bool bdd_unique_table::erase(bdd_node* x) {
-  std::size_t i = probe(hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node),
-                        x->var_id, x->else_link_type, x->then_node, x->else_node);
-  if (!slots_[i].node) return false;
+  std::size_t i = probe(hash_of(x), x->var_id, x->else_link_type, x->then_node, x->else_node);
+  if (!slots_[i]) return false;
   // Close the gap: a later slot of the run moves up unless its home lies
   // cyclically after the gap and not after the slot itself.
-  slots_[i].node = nullptr;
-  for (std::size_t j = (i + 1) & mask_; slots_[j].node; j = (j + 1) & mask_) {
-    const std::size_t home = slots_[j].hash & mask_;
+  slots_[i] = 0;
+  for (std::size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
+    const std::size_t home = hash_of(node_at(j)) & mask_;
     const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
     if (stays) continue;
     slots_[i] = slots_[j];
-    slots_[j].node = nullptr;
+    slots_[j] = 0;
     i = j;
   }
   --count_;
@@ -393,14 +398,16 @@ bool bdd_unique_table::erase(bdd_node* x) {
 }
 
 void bdd_unique_table::grow() {
-  slot* old = slots_;
+  std::uint64_t* old = slots_;
   const std::size_t old_size = mask_ + 1;
-  slots_ = static_cast<slot*>(Bdd_pages_alloc(2 * old_size * sizeof(slot)));
+  slots_ = static_cast<std::uint64_t*>(Bdd_pages_alloc(2 * old_size * sizeof(std::uint64_t)));
   mask_ = 2 * old_size - 1;
   for (std::size_t k = 0; k < old_size; ++k) {
-    if (!old[k].node) continue;
-    std::size_t i = old[k].hash & mask_;
-    while (slots_[i].node) i = (i + 1) & mask_;
+    if (!old[k]) continue;
+    const bdd_node* x =
+        reinterpret_cast<const bdd_node*>(static_cast<std::uintptr_t>(old[k] & ~tag_mask));
+    std::size_t i = hash_of(x) & mask_;
+    while (slots_[i]) i = (i + 1) & mask_;
     slots_[i] = old[k];
   }
   Bdd_pages_free(old);
@@ -504,6 +511,7 @@ namespace {
 }  // namespace
 
 static_assert(sizeof(void*) != 8 || sizeof(bdd_node) == 64, "a node fills one cache line");
+static_assert(alignof(bdd_node) >= 16, "the unique table tags the four low bits of a node address");
 
 bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else_link,
                                                  bdd_node* t, bdd_node* e, int& link) {
@@ -519,7 +527,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   // One probe finds the node or the free slot the new node takes.
   const std::uint64_t h = bdd_unique_table::hash_of(v, s, t, e);
   const std::size_t i = unique_table->probe(h, v, s, t, e);
-  if (bdd_node* x = unique_table->slots_[i].node) return x;
+  if (bdd_node* x = unique_table->node_at(i)) return x;
   if (next_global_id > INT32_MAX) Too_many_nodes();
   bdd_node* x = new (this) bdd_node(bdd_node::unlisted(), this, next_global_id, v, s, t, e);
   unique_table->place(i, h, x);

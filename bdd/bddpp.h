@@ -90,7 +90,7 @@ class bdd_support {
 // ---------------------------------------------------------------------------
 // Node
 // ---------------------------------------------------------------------------
-class bdd_node {
+class alignas(16) bdd_node {
  public:
   bdd_node();
   // manager, global id, var id, refs number, else link type, then, else.
@@ -171,20 +171,18 @@ class bdd_unique_table {
   template <class F>
   void for_each(F f) const {
     for (std::size_t i = 0; i <= mask_; ++i)
-      if (slots_[i].node) f(slots_[i].node);
+      if (slots_[i]) f(node_at(i));
   }
   // Every node in ascending key order (ties, which only occur past the
   // bounds of the packed key, by ascending global id).
   std::vector<bdd_node*> by_key() const;
 
  private:
-  // Open addressing with linear probing. A slot keeps the hash of its
-  // node's tuple beside the node, so that a probe reads a node only when the
-  // hashes agree, and growing or erasing never reads a node.
-  struct slot {
-    bdd_node* node;       // null: free
-    std::uint64_t hash;
-  };
+  // Open addressing with linear probing over one word per slot (0: free):
+  // the node's address, whose low four bits (a node is aligned on 16 bytes)
+  // carry the top four bits of its tuple's hash, so that a probe reads a
+  // node only when those bits agree. The tagged word still points into the
+  // node, so leak checkers see the table's nodes as reachable.
   static std::uint64_t hash_of(long var_id, int else_link_type, const bdd_node* t,
                                const bdd_node* e) {
     std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) *
@@ -194,25 +192,33 @@ class bdd_unique_table {
     h *= 0xC2B2AE3D27D4EB4Full;
     return h ^ (h >> 29);
   }
+  static std::uint64_t hash_of(const bdd_node* x);
+  static constexpr std::uint64_t tag_mask = 15;
+  static std::uint64_t tag_of(std::uint64_t h) { return h >> 60; }
+  bdd_node* node_at(std::size_t i) const {
+    return reinterpret_cast<bdd_node*>(static_cast<std::uintptr_t>(slots_[i] & ~tag_mask));
+  }
   // The slot of the node with this tuple, or the free slot where it belongs.
   std::size_t probe(std::uint64_t h, long var_id, int else_link_type, const bdd_node* t,
                     const bdd_node* e) const {
+    const std::uint64_t tag = tag_of(h);
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const slot& s = slots_[i];
-      if (!s.node) return i;
-      if (s.hash == h && s.node->then_node == t && s.node->else_node == e &&
-          s.node->var_id == var_id && s.node->else_link_type == else_link_type)
+      const std::uint64_t w = slots_[i];
+      if (!w) return i;
+      if ((w & tag_mask) != tag) continue;
+      const bdd_node* x = node_at(i);
+      if (x->then_node == t && x->else_node == e && x->var_id == var_id &&
+          x->else_link_type == else_link_type)
         return i;
     }
   }
   // Fills the free slot i (found by probe) with x.
   void place(std::size_t i, std::uint64_t h, bdd_node* x) {
-    slots_[i].node = x;
-    slots_[i].hash = h;
+    slots_[i] = reinterpret_cast<std::uintptr_t>(x) | tag_of(h);
     if (++count_ * 2 > mask_ + 1) grow();
   }
   void grow();
-  slot* slots_;  // mask_ + 1 slots (a power of two), from Bdd_pages_alloc
+  std::uint64_t* slots_;  // mask_ + 1 slots (a power of two), from Bdd_pages_alloc
   std::size_t mask_;
   std::size_t count_;
   friend class bddpp_manager;
