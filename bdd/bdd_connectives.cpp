@@ -134,8 +134,6 @@ struct apply {
       __builtin_prefetch(ty);
       __builtin_prefetch(ey);
       std::uintptr_t k1, k2;
-      Key(ta, tx, tb, ty, k1, k2);
-      cache->prefetch(op, k1, k2, 0);
       Key(ea, ex, eb, ey, k1, k2);
       cache->prefetch(op, k1, k2, 0);
     }

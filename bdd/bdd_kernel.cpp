@@ -166,9 +166,14 @@ const bdd_support& bdd_node::Support() {
 struct bddpp_manager::node_store {
   void* get() {
 #if TREKGEN_BDD_NODE_CHUNKS
-    if (!free_) refill();
-    void* p = free_;
-    free_ = *static_cast<void**>(p);
+    if (free_) {
+      void* p = free_;
+      free_ = *static_cast<void**>(p);
+      return p;
+    }
+    if (next_ == end_) refill();
+    void* p = next_;
+    next_ += sizeof(bdd_node);
     return p;
 #else
     return ::operator new(sizeof(bdd_node), std::align_val_t(alignof(bdd_node)));
@@ -187,17 +192,20 @@ struct bddpp_manager::node_store {
   }
 
  private:
-  // Chunks grow from 64 nodes to 16384, so that a small manager stays small.
+  // Chunks grow from 64 nodes to 32768 (2 MB), so that a small manager
+  // stays small; a chunk is handed out front to back, and freed blocks are
+  // taken first.
   void refill() {
     const std::size_t count = next_count_;
-    if (next_count_ < 16384) next_count_ *= 2;
-    char* chunk =
-        static_cast<char*>(::operator new(count * sizeof(bdd_node), std::align_val_t(64)));
-    chunks_.push_back(chunk);
-    for (std::size_t i = count; i-- > 0;) put(chunk + i * sizeof(bdd_node));
+    if (next_count_ < 32768) next_count_ *= 2;
+    next_ = static_cast<char*>(::operator new(count * sizeof(bdd_node), std::align_val_t(64)));
+    end_ = next_ + count * sizeof(bdd_node);
+    chunks_.push_back(next_);
   }
   std::size_t next_count_ = 64;
   void* free_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
   std::vector<char*> chunks_;
 };
 
