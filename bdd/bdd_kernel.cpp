@@ -410,7 +410,13 @@ void bdd_unique_table::grow() {
   const std::size_t old_size = mask_ + 1;
   slots_ = static_cast<std::uint64_t*>(Bdd_pages_alloc(2 * old_size * sizeof(std::uint64_t)));
   mask_ = 2 * old_size - 1;
+  // The nodes' tuples give their new places: nodes a few slots ahead are
+  // asked for early, so that those reads overlap.
+  const std::size_t ahead = 16;
   for (std::size_t k = 0; k < old_size; ++k) {
+    if (k + ahead < old_size && old[k + ahead])
+      __builtin_prefetch(reinterpret_cast<const void*>(
+          static_cast<std::uintptr_t>(old[k + ahead] & ~tag_mask)));
     if (!old[k]) continue;
     const bdd_node* x =
         reinterpret_cast<const bdd_node*>(static_cast<std::uintptr_t>(old[k] & ~tag_mask));
