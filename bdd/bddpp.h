@@ -117,7 +117,7 @@ class alignas(16) bdd_node {
 
   // 64 bytes, one cache line in the manager's store: the fields that a
   // unique-table look-up and a recursion read come first. Numbers are 32
-  // bits wide, as the engine's numbers always were.
+  // bits wide; a manager stops before its global ids run out.
   bdd_node* then_node;          // never complemented; null for the constant
   bdd_node* else_node;          // null for the constant
   std::int32_t var_id;          // creation number; -1 constant node, -3 default
