@@ -72,6 +72,30 @@ class growing_cube {
     bdd_node* node = m_->Bdd_cube_reduce(f.link_type(), f.node(), values_.data(), link);
     return bdd(m_, link, node);
   }
+  // Walks the equations in the order, skipping the positions `skip` names:
+  // an equation whose restriction is constant joins the cube with its
+  // value; the first one that stays open ends the walk and is returned
+  // with its restriction in `rest`. Null when every equation is decided.
+  template <class Skip>
+  Bddexpression* first_open(const std::list<long>& order, Bddexpression** table, Skip skip,
+                            bdd& rest)
+  {
+    for (long position : order) {
+      Bddexpression* equation = table[position];
+      if (!equation || skip(position))
+        continue;
+      rest = restrict(equation->expression);
+      if (m_->Bdd_is_tautology(rest, 0))
+        decide(equation->variable, 0);
+      else if (m_->Bdd_is_tautology(rest, 1))
+        decide(equation->variable, 1);
+      else
+        return equation;
+    }
+    return nullptr;
+  }
+
+ private:
   // The cube AND the variable (value 1) or its complement (value 0).
   void decide(const bdd& variable, int value)
   {
@@ -84,7 +108,6 @@ class growing_cube {
     entry = value;
   }
 
- private:
   bddpp_manager* m_;
   std::vector<int> values_;
   bool empty_ = false;
@@ -122,41 +145,28 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
       known.start(condition);
-      bool blocked = false;
-      for (long position : order) {
-        Bddexpression* equation = table[position];
-        if (!equation)
-          continue;
-        const bdd rest = known.restrict(equation->expression);
-        if (m->Bdd_is_tautology(rest, 0)) {
-          known.decide(equation->variable, 0);
-        } else if (m->Bdd_is_tautology(rest, 1)) {
-          known.decide(equation->variable, 1);
-        } else {
-          std::cerr << "evaluation impossible pour: ";
-          Print_debug_bdd(std::cerr, rest);
-          std::cerr << std::endl;
-          // The split must leave cubes: restricting by anything else would
-          // merge the behaviours of its paths. So the implicant e = l1.l2...
-          // is followed by !l1, l1.!l2, ... rather than by !e.
-          const bdd implicant = m->Bdd_one_implicant(rest);
-          std::list<bdd> parts{m->Bdd_and(implicant, condition)};
-          bdd prefix = condition;
-          for (const bdd& literal : cube_literals(m, implicant)) {
-            parts.push_back(m->Bdd_and(prefix, m->Bdd_not(literal)));
-            prefix = m->Bdd_and(prefix, literal);
-          }
-          for (const bdd& part : parts) {
-            pending.push_back({part, trace_text(m, part)});
-            std::cerr << "   empilement de " << pending.back().text << std::endl;
-          }
-          blocked = true;
-          break;
-        }
-      }
-      if (!blocked) {
+      bdd rest;
+      if (!known.first_open(order, table, [](long) { return false; }, rest)) {
         std::cerr << "Adding :" << text << std::endl;
         conditions.push_back(condition);
+        continue;
+      }
+      std::cerr << "evaluation impossible pour: ";
+      Print_debug_bdd(std::cerr, rest);
+      std::cerr << std::endl;
+      // The split must leave cubes: restricting by anything else would
+      // merge the behaviours of its paths. So the implicant e = l1.l2...
+      // is followed by !l1, l1.!l2, ... rather than by !e.
+      const bdd implicant = m->Bdd_one_implicant(rest);
+      std::list<bdd> parts{m->Bdd_and(implicant, condition)};
+      bdd prefix = condition;
+      for (const bdd& literal : cube_literals(m, implicant)) {
+        parts.push_back(m->Bdd_and(prefix, m->Bdd_not(literal)));
+        prefix = m->Bdd_and(prefix, literal);
+      }
+      for (const bdd& part : parts) {
+        pending.push_back({part, trace_text(m, part)});
+        std::cerr << "   empilement de " << pending.back().text << std::endl;
       }
     }
   }
@@ -191,32 +201,20 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     trace_sop(m, condition);
     std::cerr << std::endl;
 
-    bool blocked = false;
-    for (long position : order) {
-      if (!dependencies.count(position))
-        continue;
-      Bddexpression* equation = table[position];
-      if (!equation)
-        continue;
-      const bdd rest = known.restrict(equation->expression);
-      if (m->Bdd_is_tautology(rest, 0)) {
-        known.decide(equation->variable, 0);
-      } else if (m->Bdd_is_tautology(rest, 1)) {
-        known.decide(equation->variable, 1);
-      } else {
-        std::cerr << "exp bloquante:" << *equation << std::endl;
-        std::cerr << "apres reduction: ";
-        trace_sop(m, rest);
-        std::cerr << std::endl;
-        const bdd variable = m->Bdd_if(rest);
-        pending.push_back(m->Bdd_and(variable, condition));
-        pending.push_back(m->Bdd_and(m->Bdd_not(variable), condition));
-        blocked = true;
-        break;
-      }
-    }
-    if (!blocked)
+    bdd rest;
+    Bddexpression* blocking = known.first_open(
+        order, table, [&dependencies](long p) { return !dependencies.count(p); }, rest);
+    if (!blocking) {
       conditions.push_back(condition);
+      continue;
+    }
+    std::cerr << "exp bloquante:" << *blocking << std::endl;
+    std::cerr << "apres reduction: ";
+    trace_sop(m, rest);
+    std::cerr << std::endl;
+    const bdd variable = m->Bdd_if(rest);
+    pending.push_back(m->Bdd_and(variable, condition));
+    pending.push_back(m->Bdd_and(m->Bdd_not(variable), condition));
   }
   std::cerr << "sensibilite terminee ..." << std::endl;
   return conditions;
