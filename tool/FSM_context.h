@@ -16,6 +16,15 @@
 #include <unordered_map>
 #include <utility>
 
+// A function's identity within one manager: its node and its link type.
+using FSM_function_key = std::pair<const bdd_node*, int>;
+struct FSM_function_key_hash {
+  std::size_t operator()(const FSM_function_key& k) const
+  {
+    return std::hash<const void*>()(k.first) ^ static_cast<std::size_t>(k.second + 1);
+  }
+};
+
 // Texts of the functions already written in listings, so that the steps
 // that many paths share are not turned into sums of products again. It
 // holds a handle on every function it knows, which keeps the node (and so
@@ -30,13 +39,7 @@ class FSM_context_texts {
     bdd function;
     std::string text;
   };
-  struct key_hash {
-    std::size_t operator()(const std::pair<const bdd_node*, int>& k) const
-    {
-      return std::hash<const void*>()(k.first) ^ static_cast<std::size_t>(k.second + 1);
-    }
-  };
-  std::unordered_map<std::pair<const bdd_node*, int>, entry, key_hash> texts_;
+  std::unordered_map<FSM_function_key, entry, FSM_function_key_hash> texts_;
 };
 
 class FSM_context {

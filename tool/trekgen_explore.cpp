@@ -124,13 +124,7 @@ class conditions_memo {
     std::list<bdd> conditions;
     std::string trace;
   };
-  struct key_hash {
-    std::size_t operator()(const std::pair<const bdd_node*, int>& k) const
-    {
-      return std::hash<const void*>()(k.first) ^ static_cast<std::size_t>(k.second + 1);
-    }
-  };
-  std::unordered_map<std::pair<const bdd_node*, int>, entry, key_hash> known_;
+  std::unordered_map<FSM_function_key, entry, FSM_function_key_hash> known_;
   std::size_t budget_ = std::size_t{256} << 20;
 };
 
