@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <list>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -15,51 +13,6 @@ std::string diagnostic_text(bddpp_manager* m, const bdd& f)
 {
   return m->Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
 }
-
-// The forest's evaluation order, computed again only when what it depends
-// on changed: a caller steps one automaton many times over an unchanged
-// forest, and the sort (with its list) would cost as much as the step.
-// What the order depends on (the level count, the positions holding an
-// equation and their early dates) is kept and compared in full, so the
-// memo can never hand out the order of another forest or of older dates.
-class evaluation_order {
- public:
-  const std::vector<long>& of(const Bddexpressionwood& wood)
-  {
-    if (!still_valid(wood)) {
-      key_.clear();
-      for (long p : wood.exp_ids)
-        key_.push_back(dated(wood, p));
-      level_ = wood.nb_level;
-      const std::list<long> order = wood.earliest_sort();
-      order_.assign(order.begin(), order.end());
-    }
-    return order_;
-  }
-
- private:
-  // (position, early date), or (position, -1) where the table holds none.
-  static std::pair<long, long> dated(const Bddexpressionwood& wood, long p)
-  {
-    const bool held = p >= 0 && p < wood.nb_vars &&
-                      wood.exp_table[static_cast<std::size_t>(p)] != nullptr;
-    return {p, held ? wood.exp_table[static_cast<std::size_t>(p)]->early_date : -1};
-  }
-  bool still_valid(const Bddexpressionwood& wood) const
-  {
-    if (level_ != wood.nb_level || key_.size() != wood.exp_ids.size())
-      return false;
-    auto k = key_.begin();
-    for (long p : wood.exp_ids)
-      if (*k++ != dated(wood, p))
-        return false;
-    return true;
-  }
-
-  long level_ = -1;
-  std::vector<std::pair<long, long>> key_;
-  std::vector<long> order_;
-};
 
 }  // namespace
 
@@ -70,8 +23,7 @@ int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
   if (result != values)
     std::copy(values, values + count, result);
 
-  static evaluation_order memo;
-  const std::vector<long>& order = memo.of(*wood);
+  const std::list<long> order = wood->earliest_sort();
   if (order.empty()) {
     if (report)
       fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
