@@ -3,6 +3,7 @@
 // global ids and the same statistics report.
 #include "bdd/bddpp.h"
 #include "bench/nqueens.h"
+#include "tests/bdd/diff_trace.h"
 #include "tests/bdd/stats_text.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Trace {
-  std::vector<long> ids;        // global id and link of every result, in order
-  std::vector<std::string> stats;
-};
-
-void Record(Trace& t, const bdd& f) {
-  t.ids.push_back(f.node()->global_id);
-  t.ids.push_back(f.link_type());
-}
 
 // Random connectives over a pool of functions, with variables inserted
 // above others (also between operations) and collections in between.
@@ -51,7 +42,7 @@ Trace Random_workload(bool cache, unsigned seed) {
       default: r = m.Bdd_nor(g, h); break;
     }
     Record(t, r);
-    t.ids.push_back(m.Bdd_equiv(r, f) + 2 * m.Bdd_imply(f, r) + 4 * m.Bdds_excl(r, g));
+    t.values.push_back(m.Bdd_equiv(r, f) + 2 * m.Bdd_imply(f, r) + 4 * m.Bdds_excl(r, g));
     if (pool.size() < 60)
       pool.push_back(r);
     else
@@ -95,15 +86,12 @@ TEST(BddCache, OnByDefault) {
 TEST(BddCache, RandomWorkloadIsTheSameBothWays) {
   for (unsigned seed : {1u, 7u, 42u}) {
     Trace on = Random_workload(true, seed), off = Random_workload(false, seed);
-    EXPECT_EQ(on.ids, off.ids) << "seed " << seed;
-    ASSERT_EQ(on.stats.size(), off.stats.size());
-    for (std::size_t i = 0; i < on.stats.size(); ++i)
-      EXPECT_EQ(on.stats[i], off.stats[i]) << "seed " << seed << ", report " << i;
+    Expect_same_runs(on, off, seed);
   }
 }
 
 TEST(BddCache, QueensAreTheSameBothWays) {
   Trace on = Queens(true, 5), off = Queens(false, 5);
-  EXPECT_EQ(on.ids, off.ids);
+  EXPECT_EQ(on.values, off.values);
   EXPECT_EQ(on.stats, off.stats);
 }

@@ -2,6 +2,7 @@
 // same results, global ids, reference counts and statistics reports with the
 // computed table on and off.
 #include "bdd/bddpp.h"
+#include "tests/bdd/diff_trace.h"
 #include "tests/bdd/stats_text.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Trace {
-  std::vector<long> values;  // results (global id and link), answers, node totals, in order
-  std::vector<std::string> stats;
-};
-
-void Record(Trace& t, const bdd& f) {
-  t.values.push_back(f.node() ? f.node()->global_id : 0);
-  t.values.push_back(f.link_type());
-}
 
 Trace Workload(bool cache, unsigned seed) {
   bddpp_manager m;
@@ -143,10 +134,7 @@ TEST(BddOpsCache, WorkloadIsTheSameBothWays) {
   ::testing::internal::CaptureStderr();  // the non-cube warnings of path restrictions
   for (unsigned seed : {3u, 11u, 2024u}) {
     Trace on = Workload(true, seed), off = Workload(false, seed);
-    EXPECT_EQ(on.values, off.values) << "seed " << seed;
-    ASSERT_EQ(on.stats.size(), off.stats.size());
-    for (std::size_t i = 0; i < on.stats.size(); ++i)
-      EXPECT_EQ(on.stats[i], off.stats[i]) << "seed " << seed << ", report " << i;
+    Expect_same_runs(on, off, seed);
   }
   ::testing::internal::GetCapturedStderr();
 }
