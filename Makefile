@@ -5,7 +5,13 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_DIR   := build/test
 REL_DIR    := build/release
 BENCH_DIR  := build/bench
-PACKAGES   := cmake g++ make libgtest-dev libfltk1.3-dev flex libfl-dev bison xvfb xauth procps
+# The real consumers of the generated texts: every writer's output is compiled,
+# simulated or typeset by them in the tests.
+CONSUMERS  := gcc-avr avr-libc arduino-core-avr mono-mcs mono-runtime ghdl libsystemc-dev \
+              berkeley-abc yosys texlive-latex-base texlive-latex-recommended \
+              texlive-lang-french texlive-fonts-recommended qpdf poppler-utils ghostscript
+PACKAGES   := cmake g++ make libgtest-dev libfltk1.3-dev flex libfl-dev bison xvfb xauth procps \
+              $(CONSUMERS)
 BENCH_PACKAGES := libbdd-dev time
 DEMO_CIRCUIT ?= counter
 DEMO_DIAMETER ?= 3
