@@ -1,8 +1,7 @@
 // The few operating-system services the utilities need: clocks, the pause,
-// the working folder, the process id and running a command line. Times are
-// counted as on the original target: 100-nanosecond intervals since
-// 1 January 1601 UTC for the time of day, 100-nanosecond intervals for the
-// process user time.
+// the working folder, the process id and running a command line. The time of
+// day is counted in 100-nanosecond intervals since 1 January 1601 UTC, the
+// process user time in 100-nanosecond intervals.
 #ifndef TREKGEN_UTILITIES_PLATFORM_H
 #define TREKGEN_UTILITIES_PLATFORM_H
 

@@ -98,9 +98,17 @@ TEST(Clock, TimeOfDayAndTodayAgreeWithTheSystem) {
   EXPECT_GE(tv.tv_usec, 0);
   EXPECT_LT(tv.tv_usec, 1000000);
 
+  // The calendar reads its own clock: bracket that reading between two of
+  // ours that fall in the same hour, so that an hour boundary passing in
+  // between cannot make the comparison fail.
   int s, mi, h, d, mo, y;
-  g_date_aujourdhui(&s, &mi, &h, &d, &mo, &y);
-  std::time_t shifted = std::time(nullptr) + 3600;  // one hour ahead of UTC
+  std::time_t before, after;
+  do {
+    before = std::time(nullptr);
+    g_date_aujourdhui(&s, &mi, &h, &d, &mo, &y);
+    after = std::time(nullptr);
+  } while (before / 3600 != after / 3600);
+  std::time_t shifted = before + 3600;  // one hour ahead of UTC
   std::tm tm{};
   gmtime_r(&shifted, &tm);
   EXPECT_EQ(y, tm.tm_year + 1900);
