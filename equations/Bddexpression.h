@@ -107,6 +107,48 @@ class Bddexpression {
   // Splitting on a variable (causality-loop breaking).
   void Shannon_expand(long v, long& positive, long& negative);
 
+  // ---- writers for the automaton languages ---------------------------------------
+  // One equation each, without line end unless said otherwise. An equation
+  // whose forest has no manager, or without variable or right member, writes
+  // nothing. Names come from the manager; the name lists are searched for the
+  // left name. The node-network forms use the mark pass their caller opened.
+  void put_basic_doc(std::ostream& os, int strategy) const;
+  void put_c(std::ostream& os, const std::string& array, const std::list<std::string>& pointers,
+             const std::string& prefix, const std::string& suffix) const;
+  // Pulse flags by order position; a position past the end counts as 0.
+  void put_ino_grafcet(std::ostream& os, const std::string& array,
+                       const std::list<std::string>& actions, const std::string& prefix,
+                       const std::string& suffix, const std::vector<int>& pulse_flags) const;
+  void put_vhdl(std::ostream& os, const std::string& array,
+                const std::list<std::string>& outputs) const;
+  void put_blif(std::ostream& os, const std::string& prefix) const;
+  void put_systemc(std::ostream& os, int strategy) const;
+  void put_latex(std::ostream& os, int strategy) const;
+  void put_esterel(std::ostream& os, int strategy) const;
+
+  // ---- further writers -----------------------------------------------------------
+  void put_lustre(std::ostream& os, const std::string& array) const;
+  void put_lustre_arrayless(std::ostream& os, const std::string& array) const;
+  // Sets used[g] = 1 for every node of global id g reachable from the right
+  // member and not yet marked (a single variable marks nothing); the vector
+  // grows to the manager's Bdd_total_size first.
+  void Lustre_writing_node_used(std::vector<int>& used) const;
+  void put_lustre_compatibilite(std::ostream& os, int strategy) const;
+  void put_c(std::ostream& os, const std::string& array,
+             const std::list<std::string>& pointers) const;
+  // Indentation: k blanks when k > 0, two when k is 0, none when negative.
+  void put_csharp(std::ostream& os, const std::string& array, int indentation) const;
+  void put_csharp(std::ostream& os, const std::string& array) const;
+  void put_csharp(std::ostream& os, const std::string& array, const std::string& prefix,
+                  const std::string& suffix, int indentation) const;
+  void put_csharp(std::ostream& os, const std::string& array, const std::string& prefix,
+                  const std::string& suffix) const;
+  void put_doc(std::ostream& os, const std::string& array) const;
+  void put_cat(std::ostream& os, const std::string& array, int strategy) const;
+  void put_vhdl_vexa(std::ostream& os, const std::string& array,
+                     const std::list<std::string>& outputs) const;
+  void put_tree(std::ostream& os) const;
+
  private:
   // Position of the left variable in the forest's manager; -3 without forest,
   // manager or variable of that manager.
@@ -199,6 +241,56 @@ class Bddexpressionwood {
 
   // ---- causality-loop breaking -------------------------------------------------
   std::set<long> loop_breaking(std::set<long> candidates, int& status);
+
+  // ---- writers for the automaton languages ------------------------------------------
+  // Every equation of earliest_sort() through its equation writer, with the
+  // separator of the language also after an equation that writes nothing.
+  // The node-network writers (C, Arduino, VHDL, BLIF) write nothing without
+  // a manager and open one mark pass, so a shared node is written once.
+  void Put_basic_doc(std::ostream& os, int strategy) const;
+  void Put_c(std::ostream& os, const std::string& array, const std::list<std::string>& pointers,
+             const std::string& prefix, const std::string& suffix) const;
+  void Put_ino_grafcet(std::ostream& os, const std::string& array,
+                       const std::list<std::string>& actions, const std::string& prefix,
+                       const std::string& suffix, const std::vector<int>& pulse_flags) const;
+  // The clocked process, then the node statements and assignments. Every node
+  // element that a statement reads and no input line assigns is assigned
+  // after "-- actualisation": from its equation's root, else from the signal
+  // of the variable's name.
+  void Put_vhdl(std::ostream& os, const std::string& array, const std::list<std::string>& inputs,
+                const std::list<std::string>& outputs, const std::list<std::string>& reset_lines,
+                const std::list<std::string>& update_lines) const;
+  void Put_blif(std::ostream& os, const std::string& prefix) const;
+  // Only the equations whose mask entry (by position) is 1; a position past
+  // the end of the mask counts as 0. Every position of the order leaves a line.
+  void Put_blif(std::ostream& os, const std::string& prefix, const std::vector<int>& mask) const;
+  void Put_systemc(std::ostream& os, int strategy) const;
+  void Put_latex(std::ostream& os, int strategy) const;
+  void Put_esterel(std::ostream& os, int strategy) const;
+
+  // ---- further writers ------------------------------------------------------------
+  void Put_lustre(std::ostream& os, const std::string& array) const;
+  void Put_lustre_arrayless(std::ostream& os, const std::string& array) const;
+  // Entries 0 .. n - 1 set to 0 (the vector grows to n and to the manager's
+  // Bdd_total_size), then one mark pass marks the nodes the Lustre node
+  // networks of the order use. The marks stay set.
+  void Lustre_writing_node_used(long n, std::vector<int>& used) const;
+  void Put_c(std::ostream& os, const std::string& array,
+             const std::list<std::string>& pointers) const;
+  void Put_csharp(std::ostream& os, const std::string& array, int indentation) const;
+  void Put_csharp(std::ostream& os, const std::string& array) const;
+  void Put_csharp(std::ostream& os, const std::string& array, const std::string& prefix,
+                  const std::string& suffix, int indentation) const;
+  void Put_csharp(std::ostream& os, const std::string& array, const std::string& prefix,
+                  const std::string& suffix) const;
+  void Put_doc(std::ostream& os, const std::string& array) const;
+  void Put_cat(std::ostream& os, const std::string& array, int strategy) const;
+  // The process latches inputs and registers; the outputs and the node
+  // array's variable elements are assigned after "-- actualisation".
+  void Put_vhdl_vexa(std::ostream& os, const std::string& array,
+                     const std::list<std::string>& inputs, const std::list<std::string>& outputs,
+                     const std::list<std::string>& reset_lines,
+                     const std::list<std::string>& update_lines) const;
 
   // ---- reports ----------------------------------------------------------------
   void stat(std::ostream& os) const;

@@ -1,0 +1,266 @@
+// VHDL texts of a forest: a clocked process that latches the inputs into
+// the node array and the outputs out of it, then the node statements and the
+// assignments of the equations as concurrent statements.
+#include "equations/Bddexpression.h"
+#include "equations/wood_writers_common.h"
+#include "utilities/list_set.h"
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+using namespace wood_writers;
+
+namespace {
+
+bool is_variable_node(const bddpp_manager* m, const bdd_node* x) {
+  return x != m->constant_node && x->then_node == m->constant_node &&
+         x->else_node == m->constant_node && x->else_link_type == -1;
+}
+
+void vhdl_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
+                   const std::string& array, bool output) {
+  const std::string left = m->Name_var_by_bdd(e.variable);
+  if (output) {
+    m->Print_node_for_eval_VHDL(array, os, e.expression.node());
+    os << "      -- final output evaluation of " << left << " in process";
+    return;
+  }
+  if (m->Bdd_is_var(e.expression)) {
+    os << "      " << left << " <= " << m->Name_var_by_bdd(e.expression) << ";";
+    return;
+  }
+  m->Print_node_for_eval_VHDL(array, os, e.expression.node());
+  os << "      " << left << (e.expression.link_type() == -1 ? " <= not " : " <= ") << array
+     << "(" << e.expression.node()->global_id << ");";
+}
+
+// Output assignments of the process: positions in ascending order, an output
+// without right member gets no line (there is no node to name).
+void vhdl_output_lines(const Bddexpressionwood& w, std::ostream& os, const std::string& array,
+                       const name_set& outputs, const char* indent) {
+  bddpp_manager* m = w.manager;
+  for (long p = 0; p < w.nb_vars; ++p) {
+    const Bddexpression* e = w.exp_table[static_cast<std::size_t>(p)];
+    if (!e || !present(e->expression)) continue;
+    const std::string name = m->Name_var_by_index(p);
+    if (!outputs.has(name)) continue;
+    os << indent << name << " <= " << e->expression.vhdl_node_name(array) << ";";
+    line_end(os);
+  }
+}
+
+// The node elements of variable nodes that the text reads and that nothing
+// assigns (no input line and, in the vexa form, no equation line), each with
+// the text it takes its value from: the root of the variable's equation when
+// that equation is written, else the signal of the variable's name.
+// Ascending global id.
+std::map<long, std::string> undriven_elements(const Bddexpressionwood& w,
+                                              const std::list<long>& order,
+                                              const std::string& array, const name_set& inputs,
+                                              const name_set& outputs, bool vexa) {
+  bddpp_manager* m = w.manager;
+  std::vector<char> written(static_cast<std::size_t>(w.nb_vars), 0);
+  for (long p : order)
+    if (writable(*w.exp_table[static_cast<std::size_t>(p)]))
+      written[static_cast<std::size_t>(p)] = 1;
+
+  std::map<long, std::string> result;
+  std::unordered_set<const bdd_node*> seen;
+  std::vector<const bdd_node*> stack;
+  auto read = [&](const bdd_node* v) {
+    const std::string& name = m->names[v->var_id];
+    if (inputs.has(name) || result.count(v->global_id)) return;
+    const long p = m->positions[v->var_id];
+    const bool has_root = p >= 0 && p < w.nb_vars && written[static_cast<std::size_t>(p)];
+    // The vexa form assigns the element of every written non-output itself.
+    if (vexa && has_root && !outputs.has(name)) return;
+    if (has_root) {
+      const bdd& root = w.exp_table[static_cast<std::size_t>(p)]->expression;
+      result[v->global_id] = root.vhdl_node_name(array);
+      stack.push_back(root.node());
+    } else {
+      result[v->global_id] = name;
+    }
+  };
+  auto walk = [&](const bdd_node* root) {
+    stack.push_back(root);
+    while (!stack.empty()) {
+      const bdd_node* x = stack.back();
+      stack.pop_back();
+      if (x == m->constant_node || !seen.insert(x).second) continue;
+      if (is_variable_node(m, x)) {
+        read(x);
+        continue;
+      }
+      read(m->variable_nodes[x->var_id]);
+      stack.push_back(x->then_node);
+      stack.push_back(x->else_node);
+    }
+  };
+  // Roots read by the equation lines (an equation x = a of a non-output
+  // reads the signal a, not an element, except in the vexa form) and by the
+  // output lines.
+  for (long p : order) {
+    const Bddexpression& e = *w.exp_table[static_cast<std::size_t>(p)];
+    if (!writable(e)) continue;
+    if (!vexa && !outputs.has(m->Name_var_by_bdd(e.variable)) && m->Bdd_is_var(e.expression))
+      continue;
+    walk(e.expression.node());
+  }
+  for (long p = 0; p < w.nb_vars; ++p) {
+    const Bddexpression* e = w.exp_table[static_cast<std::size_t>(p)];
+    if (e && present(e->expression) && outputs.has(m->Name_var_by_index(p)))
+      walk(e->expression.node());
+  }
+  return result;
+}
+
+}  // namespace
+
+void Bddexpression::put_vhdl(std::ostream& os, const std::string& array,
+                             const std::list<std::string>& outputs) const {
+  bddpp_manager* m = writable(*this);
+  if (!m) return;
+  vhdl_equation(*this, m, os, array, item_in(outputs, m->Name_var_by_bdd(variable)));
+}
+
+void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
+                                 const std::list<std::string>& inputs,
+                                 const std::list<std::string>& outputs,
+                                 const std::list<std::string>& reset_lines,
+                                 const std::list<std::string>& update_lines) const {
+  if (!manager) return;
+  manager->Bdd_global_clear_marks();
+  const std::list<long> order = earliest_sort();
+  const name_set in(inputs), out(outputs);
+
+  os << "process (reset,clk)";
+  line_end(os);
+  os << "begin";
+  line_end(os);
+  os << "  if (reset = '0') then ";
+  line_end(os);
+  for (const std::string& name : outputs) {
+    os << "    " << name << " <= '0';";
+    line_end(os);
+  }
+  for (const std::string& line : reset_lines) {
+    os << "    " << line << ";";
+    line_end(os);
+  }
+  for (const std::string& name : inputs)
+    manager->Print_node_for_eval_VHDL_reset_input(array, os, name);
+  os << "  elsif ( clk'event and clk='1') then ";
+  line_end(os);
+  for (const std::string& name : inputs)
+    manager->Print_node_for_eval_VHDL_input("", "", array, os, name);
+  os << "  elsif ( clk'event and clk='0') then ";
+  line_end(os);
+  vhdl_output_lines(*this, os, array, out, "      ");
+  for (const std::string& line : update_lines) {
+    os << "    " << line << ";";
+    line_end(os);
+  }
+  os << "   end if;";
+  line_end(os);
+  os << "end process;";
+  line_end(os);
+  line_end(os);
+  os << "-- actualisation";
+  line_end(os);
+  for (const auto& element : undriven_elements(*this, order, array, in, out, false)) {
+    os << "      " << array << "(" << element.first << ") <= " << element.second << ";";
+    line_end(os);
+  }
+  for (long p : order) {
+    const Bddexpression& e = *at(p);
+    if (bddpp_manager* m = writable(e))
+      vhdl_equation(e, m, os, array, out.has(m->Name_var_by_bdd(e.variable)));
+    line_end(os);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The vexa form: left members are node elements too
+// ---------------------------------------------------------------------------
+namespace {
+
+void vexa_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
+                   const std::string& array, bool output) {
+  if (output) {
+    vhdl_equation(e, m, os, array, true);
+    return;
+  }
+  const long left = e.variable.node()->global_id;
+  if (m->Bdd_is_var(e.expression)) {
+    os << "      " << array << "(" << left << ")" << " <= " << array << "("
+       << e.expression.node()->global_id << ")" << ";";
+    return;
+  }
+  m->Print_node_for_eval_VHDL(array, os, e.expression.node());
+  os << "      " << array << "(" << left
+     << (e.expression.link_type() == -1 ? ") <= not " : ") <= ") << array << "("
+     << e.expression.node()->global_id << ");";
+}
+
+}  // namespace
+
+void Bddexpression::put_vhdl_vexa(std::ostream& os, const std::string& array,
+                                  const std::list<std::string>& outputs) const {
+  bddpp_manager* m = writable(*this);
+  if (!m) return;
+  vexa_equation(*this, m, os, array, item_in(outputs, m->Name_var_by_bdd(variable)));
+}
+
+void Bddexpressionwood::Put_vhdl_vexa(std::ostream& os, const std::string& array,
+                                      const std::list<std::string>& inputs,
+                                      const std::list<std::string>& outputs,
+                                      const std::list<std::string>& reset_lines,
+                                      const std::list<std::string>& update_lines) const {
+  if (!manager) return;
+  manager->Bdd_global_clear_marks();
+  const std::list<long> order = earliest_sort();
+  const name_set in(inputs), out(outputs);
+
+  os << "process (reset,clk)";
+  line_end(os);
+  os << "begin";
+  line_end(os);
+  os << "  if (reset = '0') then ";
+  line_end(os);
+  for (const std::string& line : reset_lines) {
+    os << "    " << line << ";";
+    line_end(os);
+  }
+  for (const std::string& name : inputs)
+    manager->Print_node_for_eval_VHDL_reset_input(array, os, name);
+  os << "  elsif ( clk'event and clk='1') then ";
+  line_end(os);
+  for (const std::string& line : update_lines) {
+    os << "    " << line << ";";
+    line_end(os);
+  }
+  for (const std::string& name : inputs)
+    manager->Print_node_for_eval_VHDL_input("", "", array, os, name);
+  os << "   end if;";
+  line_end(os);
+  os << "end process;";
+  line_end(os);
+  line_end(os);
+  os << "-- actualisation";
+  line_end(os);
+  vhdl_output_lines(*this, os, array, out, "      ");
+  for (const auto& element : undriven_elements(*this, order, array, in, out, true)) {
+    os << "      " << array << "(" << element.first << ") <= " << element.second << ";";
+    line_end(os);
+  }
+  for (long p : order) {
+    const Bddexpression& e = *at(p);
+    if (bddpp_manager* m = writable(e))
+      vexa_equation(e, m, os, array, out.has(m->Name_var_by_bdd(e.variable)));
+    line_end(os);
+  }
+}
