@@ -1,0 +1,299 @@
+// FBA transitions and their folding into the forcing and emission tables.
+#include <iostream>
+
+#include "explicit/FBA.h"
+
+namespace {
+
+// A new array of `count` handles copied from `source`; null for count 0.
+// A null source gives constant 0 entries (no emission).
+bdd* copy_conditions(const FBA* owner, int count, const bdd* source) {
+  if (count <= 0) return nullptr;
+  bdd* a = new bdd[count];
+  for (int i = 0; i < count; ++i)
+    a[i] = source ? source[i] : owner->get_manager()->Bdd_zero();
+  return a;
+}
+
+int action_count(const FBA* owner) { return owner ? owner->get_actions_number() : 0; }
+
+// Makes `array` (of `count` entries) a copy of the `source_count` entries of
+// `source`, reallocating when the counts differ.
+void assign_conditions(bdd*& array, int& count, const bdd* source, int source_count) {
+  if (array == source) return;
+  if (count != source_count) {
+    delete[] array;
+    array = source_count > 0 ? new bdd[source_count] : nullptr;
+    count = source_count;
+  }
+  for (int i = 0; i < count; ++i) array[i] = source[i];
+}
+
+bool same_conditions(const bdd* x, const bdd* y, int count) {
+  for (int i = 0; i < count; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// FBA_real_transition
+// ---------------------------------------------------------------------------
+FBA_real_transition::FBA_real_transition()
+    : owner(nullptr), initial(-1), final(-1), cond_actions(nullptr), cond(), cond_actions_number(0) {}
+
+FBA_real_transition::FBA_real_transition(const FBA* owner_, int initial_, int final_,
+                                         bdd* cond_actions_, bdd cond_)
+    : owner(owner_),
+      initial(initial_),
+      final(final_),
+      cond_actions(nullptr),
+      cond(std::move(cond_)),
+      cond_actions_number(action_count(owner_)) {
+  cond_actions = copy_conditions(owner, cond_actions_number, cond_actions_);
+}
+
+FBA_real_transition::FBA_real_transition(const FBA_real_transition& other)
+    : owner(other.owner),
+      initial(other.initial),
+      final(other.final),
+      cond_actions(nullptr),
+      cond(other.cond),
+      cond_actions_number(0) {
+  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
+                    other.cond_actions_number);
+}
+
+FBA_real_transition& FBA_real_transition::operator=(const FBA_real_transition& other) {
+  owner = other.owner;
+  initial = other.initial;
+  final = other.final;
+  cond = other.cond;
+  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
+                    other.cond_actions_number);
+  return *this;
+}
+
+FBA_real_transition::~FBA_real_transition() { delete[] cond_actions; }
+
+bdd FBA_real_transition::get_cond_action(int a) const {
+  if (a < 0 || a >= cond_actions_number) return bdd();
+  return cond_actions[a];
+}
+
+bool operator==(const FBA_real_transition& x, const FBA_real_transition& y) {
+  return x.owner == y.owner && x.initial == y.initial && x.final == y.final && x.cond == y.cond &&
+         x.cond_actions_number == y.cond_actions_number &&
+         same_conditions(x.cond_actions, y.cond_actions, x.cond_actions_number);
+}
+
+bool operator!=(const FBA_real_transition& x, const FBA_real_transition& y) { return !(x == y); }
+
+// ---------------------------------------------------------------------------
+// FBA_transition
+// ---------------------------------------------------------------------------
+FBA_transition::FBA_transition()
+    : owner(nullptr), initial(), final(), cond_actions(nullptr), cond(), cond_actions_number(0) {}
+
+FBA_transition::FBA_transition(const FBA* owner_, std::set<int> initial_, std::set<int> final_,
+                               bdd* cond_actions_, bdd cond_)
+    : owner(owner_),
+      initial(std::move(initial_)),
+      final(std::move(final_)),
+      cond_actions(nullptr),
+      cond(std::move(cond_)),
+      cond_actions_number(action_count(owner_)) {
+  cond_actions = copy_conditions(owner, cond_actions_number, cond_actions_);
+}
+
+FBA_transition::FBA_transition(const FBA_transition& other)
+    : owner(other.owner),
+      initial(other.initial),
+      final(other.final),
+      cond_actions(nullptr),
+      cond(other.cond),
+      cond_actions_number(0) {
+  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
+                    other.cond_actions_number);
+}
+
+FBA_transition& FBA_transition::operator=(const FBA_transition& other) {
+  owner = other.owner;
+  initial = other.initial;
+  final = other.final;
+  cond = other.cond;
+  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
+                    other.cond_actions_number);
+  return *this;
+}
+
+FBA_transition::~FBA_transition() { delete[] cond_actions; }
+
+bdd FBA_transition::get_cond_action(int a) const {
+  if (a < 0 || a >= cond_actions_number) return bdd();
+  return cond_actions[a];
+}
+
+bool operator==(const FBA_transition& x, const FBA_transition& y) {
+  return x.owner == y.owner && x.initial == y.initial && x.final == y.final && x.cond == y.cond &&
+         x.cond_actions_number == y.cond_actions_number &&
+         same_conditions(x.cond_actions, y.cond_actions, x.cond_actions_number);
+}
+
+bool operator!=(const FBA_transition& x, const FBA_transition& y) { return !(x == y); }
+
+// ---------------------------------------------------------------------------
+// Folding
+// ---------------------------------------------------------------------------
+bool FBA::own(const bdd& f) const { return f.manager_ref() == manager && f.node() != nullptr; }
+
+bool FBA::state_in_range(int number) const {
+  if (number < 0) return false;
+  if (state_variables_number >= 31) return true;
+  return number < (1 << state_variables_number);
+}
+
+bdd FBA::state_minterm(int number, int first) const {
+  const int n = state_variables_number;
+  bdd* vars = n > 0 ? new bdd[n] : nullptr;
+  for (int i = 0; i < n; ++i) vars[i] = manager->Bdd_var_by_index(first + i);
+  bdd r = manager->Minterm(number, n, vars);
+  delete[] vars;
+  return r;
+}
+
+void FBA::force(int i, bool one, const bdd& g) {
+  bdd& entry = one ? forcage_1[i] : forcage_0[i];
+  entry = manager->Bdd_or(entry, g);
+}
+
+namespace {
+void report(const char* operation, const std::string& what) {
+  std::cerr << "ERROR in FBA::" << operation << "(): " << what << std::endl;
+}
+}  // namespace
+
+void FBA::add_evolution(FBA_real_transition t) {
+  const int n = state_variables_number;
+  if (!own(t.cond)) {
+    report("add_evolution", "the guard is not a function of this automaton, transition ignored");
+    return;
+  }
+  if (!state_in_range(t.initial) || !state_in_range(t.final)) {
+    report("add_evolution", "state number " +
+                                std::to_string(state_in_range(t.initial) ? t.final : t.initial) +
+                                " names no state of " + std::to_string(n) +
+                                " state variables, transition ignored");
+    return;
+  }
+  const bdd source = state_minterm(t.initial, 0);
+  const bdd g = manager->Bdd_and(t.cond, source);
+  int target = t.final;
+  for (int i = 0; i < n; ++i) {
+    force(i, (target & 1) != 0, g);
+    target >>= 1;
+  }
+  for (int a = 0; a < actions_number; ++a) {
+    if (a >= t.cond_actions_number || !own(t.cond_actions[a])) {
+      report("add_evolution", "condition of action " + std::to_string(a) +
+                                  " is not a function of this automaton, action ignored");
+      continue;
+    }
+    emissions[a] = manager->Bdd_or(emissions[a], manager->Bdd_and(t.cond_actions[a], g));
+  }
+}
+
+void FBA::add_evolution(FBA_transition t) {
+  const int n = state_variables_number;
+  if (!own(t.cond)) {
+    report("add_evolution", "the guard is not a function of this automaton, transition ignored");
+    return;
+  }
+  bdd g = t.cond;
+  for (int i = 0; i < n; ++i) {
+    const bdd x = manager->Bdd_var_by_index(i);
+    g = manager->Bdd_and(g, t.initial.count(i) ? x : manager->Bdd_not(x));
+  }
+  for (int i = 0; i < n; ++i) force(i, t.final.count(i) != 0, g);
+  for (int a = 0; a < actions_number; ++a) {
+    if (a >= t.cond_actions_number || !own(t.cond_actions[a])) {
+      report("add_evolution", "condition of action " + std::to_string(a) +
+                                  " is not a function of this automaton, action ignored");
+      continue;
+    }
+    emissions[a] = manager->Bdd_or(emissions[a], manager->Bdd_and(t.cond_actions[a], g));
+  }
+}
+
+void FBA::add_evolution(std::set<int>& initial_, std::set<int>& final_, std::set<int> actions_,
+                        std::set<int> positive_inputs, std::set<int> negative_inputs) {
+  const int n = state_variables_number;
+  bdd g = manager->Bdd_one();
+  for (int k : positive_inputs) {
+    if (k < 0 || k >= inputs_number) {
+      report("add_evolution", "no input number " + std::to_string(k) + ", literal ignored");
+      continue;
+    }
+    g = manager->Bdd_and(g, manager->Bdd_var_by_index(2 * n + k));
+  }
+  for (int k : negative_inputs) {
+    if (k < 0 || k >= inputs_number) {
+      report("add_evolution", "no input number " + std::to_string(k) + ", literal ignored");
+      continue;
+    }
+    g = manager->Bdd_and(g, manager->Bdd_not(manager->Bdd_var_by_index(2 * n + k)));
+  }
+  for (int i = 0; i < n; ++i) {
+    const bdd x = manager->Bdd_var_by_index(i);
+    g = manager->Bdd_and(g, initial_.count(i) ? x : manager->Bdd_not(x));
+  }
+  for (int i = 0; i < n; ++i) force(i, final_.count(i) != 0, g);
+  for (int a : actions_) {
+    if (a < 0 || a >= actions_number) {
+      report("add_evolution", "no action number " + std::to_string(a) + ", action ignored");
+      continue;
+    }
+    emissions[a] = manager->Bdd_or(emissions[a], g);
+  }
+}
+
+void FBA::add_post_evolution(int variable, int action, bdd cond) {
+  const int n = state_variables_number;
+  if (variable < 0 || variable >= n) {
+    report("add_post_evolution", "no state variable number " + std::to_string(variable) +
+                                     ", nothing emitted");
+    return;
+  }
+  if (action < 0 || action >= actions_number) {
+    report("add_post_evolution", "no action number " + std::to_string(action) +
+                                     ", nothing emitted");
+    return;
+  }
+  if (!own(cond)) {
+    report("add_post_evolution", "the condition is not a function of this automaton");
+    return;
+  }
+  emissions[action] = manager->Bdd_or(
+      emissions[action], manager->Bdd_and(manager->Bdd_var_by_index(n + variable), cond));
+}
+
+void FBA::add_Moore_action(int state, int action, bdd cond) {
+  const int n = state_variables_number;
+  if (!state_in_range(state)) {
+    report("add_Moore_action", "state number " + std::to_string(state) + " names no state of " +
+                                   std::to_string(n) + " state variables, nothing emitted");
+    return;
+  }
+  if (action < 0 || action >= actions_number) {
+    report("add_Moore_action", "no action number " + std::to_string(action) +
+                                   ", nothing emitted");
+    return;
+  }
+  if (!own(cond)) {
+    report("add_Moore_action", "the condition is not a function of this automaton");
+    return;
+  }
+  emissions[action] =
+      manager->Bdd_or(emissions[action], manager->Bdd_and(cond, state_minterm(state, n)));
+}
