@@ -20,6 +20,7 @@
 #include "bdd/bddpp.h"
 
 #include <list>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -100,6 +101,13 @@ class Bddexpression {
   std::set<long> set_of_index_used_variables() const;
   void add_specific_var_dependance(long p) { dependances.insert(p); }
   std::string my_bddname() const;
+
+  // ---- raghc equation lines (numbers from a table indexed by position) ----
+  // Nothing unless the forest has a manager and the variable is one of its
+  // covered positions; no line end.
+  void put_raghc(std::ostream& os, long* table) const;
+  void put_raghc_2_0_4(std::ostream& os, long* table) const;
+  void put_raghc_0_3_0(std::ostream& os, long* table, int strategy) const;
 
   // ---- reports --------------------------------------------------------------------
   std::string debug_in_string() const;
@@ -242,6 +250,14 @@ class Bddexpressionwood {
   // ---- causality-loop breaking -------------------------------------------------
   std::set<long> loop_breaking(std::set<long> candidates, int& status);
 
+  // ---- inclusion of another forest ------------------------------------------------
+  // Copies every equation of the source under new names: each name followed
+  // by the suffix, or looked up in the map (an empty or missing entry keeps
+  // the name; the map gains the missing entries).
+  void Include_wood_instance(Bddexpressionwood& source, const std::string& suffix);
+  void Include_wood_instance(Bddexpressionwood& source,
+                             std::map<std::string, std::string>* renaming);
+
   // ---- writers for the automaton languages ------------------------------------------
   // Every equation of earliest_sort() through its equation writer, with the
   // separator of the language also after an equation that writes nothing.
@@ -295,6 +311,18 @@ class Bddexpressionwood {
   // ---- reports ----------------------------------------------------------------
   void stat(std::ostream& os) const;
   void coherence_dependances_check(std::ostream& os) const;
+
+  // ---- raghc and ragha texts ----------------------------------------------------
+  // By ascending position, not in the equation order. The table gives each
+  // covered position its number; -1 (raghc) or a negative entry (ragha)
+  // leaves the equation out. The ragha writers only read: a cycle is cut
+  // with its warning.
+  void Put_raghc(std::ostream& os, long* table, int comments) const;
+  void Put_raghc_2_0_4(std::ostream& os, long* table, int comments) const;
+  void Put_raghc_0_3_0(std::ostream& os, long* table, int strategy, int comments) const;
+  void Put_ragha(std::ostream& os, long* table, const std::set<long>& visible, int unused,
+                 std::string base);
+  void Put_ragha(std::ostream& os, long* table, const std::set<long>& visible, int unused);
 
   // ---- critical paths, closures, dependency tree -----------------------------------
   long down_critical_path(long position, long depth, long w);
@@ -354,6 +382,10 @@ class Bddexpressionwood {
   void down_dep_into(long position, long depth, std::set<long>& result);
   void up_dep_into(long position, long depth, std::set<long>& result);
 
+  // Body of both ragha writers; base null for the overload without name.
+  void ragha_text(std::ostream& os, long* table, const std::set<long>& visible,
+                  const std::string* base);
+
   // Inlining of an equation into its readers.
   void compose_into(Bddexpression* reader, const Bddexpression* local);
   void inline_into_readers(long v, bool rebuild);
@@ -362,11 +394,25 @@ class Bddexpressionwood {
   void clean_users_sets();
   void self_dependance_report(long v);
   void restrict_all(int mode, const bdd& by);
+
+  // Inclusion; exactly one of suffix and renaming is given.
+  void include_instance(Bddexpressionwood& source, const std::string* suffix,
+                        std::map<std::string, std::string>* renaming);
 };
 
 std::ostream& operator<<(std::ostream& os, const Bddexpressionwood& forest);
 
 long PERT(Bddexpressionwood* forest);
 void affiche_level(long n, bddpp_manager* manager, long* values);
+
+// Older date computation over an array of equations of one manager: the level
+// count, or -1 after reporting a causality cycle on the standard output.
+long PERT_original_version(long count, Bddexpression** equations);
+long PERT_original_version(long count, Bddexpression* equations);
+int learn_upstream_dependance(long n, long* early, Bddexpression& e, int* overflow);
+int learn_downstream_dependance(long n, long* late, Bddexpression& e, int* overflow);
+long normalise_min_min(long n, long* a, long* b);
+// The table's entries at the positions of s, as a set.
+std::set<long> set_reencoding(const std::set<long>& s, long* table);
 
 #endif  // TREKGEN_EQUATIONS_BDDEXPRESSION_H
