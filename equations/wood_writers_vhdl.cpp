@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,6 +37,44 @@ void vhdl_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
   os << "      " << left << (e.expression.link_type() == -1 ? " <= not " : " <= ") << array
      << "(" << e.expression.node()->global_id << ");";
 }
+
+// The reset and latch lines of the inputs: every variable node whose
+// variable bears an input's name, in ascending creation number, found once
+// per text rather than by a search of the manager per name. The latch lines
+// mark the nodes, so that no node statement is written for them.
+class input_lines {
+ public:
+  input_lines(bddpp_manager* m, const std::list<std::string>& inputs) : inputs_(inputs) {
+    const name_set wanted(inputs);
+    for (long id = 0; id < m->variables_number; ++id)
+      if (m->variable_nodes[id] && wanted.has(m->names[id]))
+        nodes_[m->names[id]].push_back(m->variable_nodes[id]);
+  }
+  void reset(std::ostream& os, const std::string& array) const {
+    for (const std::string& name : inputs_)
+      for (const bdd_node* x : of(name)) {
+        os << "      " << array << "(" << x->global_id << ") <= '0';";
+        line_end(os);
+      }
+  }
+  void latch(std::ostream& os, const std::string& array) const {
+    for (const std::string& name : inputs_)
+      for (bdd_node* x : of(name)) {
+        x->mark = 1;
+        os << "      " << array << "(" << x->global_id << ") <= " << name << ";";
+        line_end(os);
+      }
+  }
+
+ private:
+  const std::vector<bdd_node*>& of(const std::string& name) const {
+    static const std::vector<bdd_node*> none;
+    auto found = nodes_.find(name);
+    return found == nodes_.end() ? none : found->second;
+  }
+  const std::list<std::string>& inputs_;
+  std::unordered_map<std::string, std::vector<bdd_node*>> nodes_;
+};
 
 // Output assignments of the process: positions in ascending order, an output
 // without right member gets no line (there is no node to name).
@@ -136,6 +175,7 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
   manager->Bdd_global_clear_marks();
   const std::list<long> order = earliest_sort();
   const name_set in(inputs), out(outputs);
+  const input_lines lines(manager, inputs);
 
   os << "process (reset,clk)";
   line_end(os);
@@ -151,12 +191,10 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
     os << "    " << line << ";";
     line_end(os);
   }
-  for (const std::string& name : inputs)
-    manager->Print_node_for_eval_VHDL_reset_input(array, os, name);
+  lines.reset(os, array);
   os << "  elsif ( clk'event and clk='1') then ";
   line_end(os);
-  for (const std::string& name : inputs)
-    manager->Print_node_for_eval_VHDL_input("", "", array, os, name);
+  lines.latch(os, array);
   os << "  elsif ( clk'event and clk='0') then ";
   line_end(os);
   vhdl_output_lines(*this, os, array, out, "      ");
@@ -224,6 +262,7 @@ void Bddexpressionwood::Put_vhdl_vexa(std::ostream& os, const std::string& array
   manager->Bdd_global_clear_marks();
   const std::list<long> order = earliest_sort();
   const name_set in(inputs), out(outputs);
+  const input_lines lines(manager, inputs);
 
   os << "process (reset,clk)";
   line_end(os);
@@ -235,16 +274,14 @@ void Bddexpressionwood::Put_vhdl_vexa(std::ostream& os, const std::string& array
     os << "    " << line << ";";
     line_end(os);
   }
-  for (const std::string& name : inputs)
-    manager->Print_node_for_eval_VHDL_reset_input(array, os, name);
+  lines.reset(os, array);
   os << "  elsif ( clk'event and clk='1') then ";
   line_end(os);
   for (const std::string& line : update_lines) {
     os << "    " << line << ";";
     line_end(os);
   }
-  for (const std::string& name : inputs)
-    manager->Print_node_for_eval_VHDL_input("", "", array, os, name);
+  lines.latch(os, array);
   os << "   end if;";
   line_end(os);
   os << "end process;";
