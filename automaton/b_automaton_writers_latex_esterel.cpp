@@ -29,10 +29,11 @@ void b_automaton::LATEX_put(std::ostream& out, int strategy, const std::string& 
       << "{\\bf \\noindent Universit\\'e de Marbrevale}\\" << '\n'
       << "\\vspace{1cm}" << '\n'
       << "\\begin{center}" << '\n'
-      << "{\\huge module: " << model << "}" << '\n'
+      << "{\\huge module: " << latex_String_filter(model) << "}" << '\n'
       << "\\end{center}" << '\n';
-  // Every name stands in math mode, where an underscore would start a
-  // subscript: all of them go through the filter, not only the registers.
+  // An underscore starts a subscript in math mode, where every signal name
+  // stands, and is refused in text, where the model name stands: all of
+  // them go through the filter, not only the registers.
   if (inputs_number > 0) {
     out << "\\section{Entr\\'ee(s) bool\\'eenne(s):} " << '\n' << "\\begin{itemize}" << '\n';
     for (int k = 0; k < inputs_number; ++k)
