@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,48 @@ std::list<std::string> b_automaton::identify_undef_variables()
   list_from(n, 2 * n);
   list_from(2 * n + inputs_number, count);
   return undefined;
+}
+
+int b_automaton::make_sortable(int verbose, int dump, std::fstream& trace)
+{
+  if (verbose != 0)
+    std::cout << "call make_sortable process " << std::endl;
+  if (wood == nullptr)
+    return 1;
+  std::set<long> free_variables;
+  const long first_input = 2L * state_vars_number;
+  for (long p = first_input; p < first_input + inputs_number; ++p)
+    free_variables.insert(p);
+  // The dates are computed again from scratch by the loop breaking.
+  for (long p : wood->exp_ids) {
+    Bddexpression* e = wood->Exp_table()[p];
+    e->early_date = 0;
+    e->setLateDate(0);
+  }
+  wood->update_nb_level(0);
+  int no_loop_left = 0;
+  const std::set<long> created = wood->loop_breaking(free_variables, no_loop_left);
+
+  // The cofactor variables come after every other one: they extend the
+  // locals in the layout.
+  if (!created.empty()) {
+    bddpp_manager* m = manager_associe();
+    std::string* extended = new std::string[static_cast<std::size_t>(locals_number) +
+                                            created.size()];
+    for (int l = 0; l < locals_number; ++l)
+      extended[l] = locals[l];
+    int l = locals_number;
+    for (long p : created)
+      extended[l++] = m->Name_var_by_index(p);
+    delete[] locals;
+    locals = extended;
+    locals_number = l;
+  }
+  if (verbose != 0)
+    std::cout << "   terminated ..." << std::endl;
+  if (dump != 0)
+    trace << "sorted and expanded wood:" << std::endl << *wood << std::endl;
+  return no_loop_left;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <list>
 #include <map>
 #include <set>
@@ -241,6 +243,77 @@ TEST(ForgetInputs, MatchesQuantificationByBruteForce)
     if (!path.empty())
       check_forget_by_brute_force(path);
   }
+}
+
+TEST(MakeSortable, FalseLoopIsBrokenOnTheInput)
+{
+  // y1 = a ? x : y2 and y2 = a ? y1 : z read each other, but for each
+  // value of a only one reads the other: both are a ? x : z.
+  AutomatonBuilder b{{}, {"a", "x", "z"}, {"y1", "y2"}};
+  const bdd a = b.v("a");
+  b.eq("y1", b.m->Bdd_ite(a, b.v("x"), b.v("y2")));
+  b.eq("y2", b.m->Bdd_ite(a, b.v("y1"), b.v("z")));
+  b_automaton* l = b.build();
+  EXPECT_FALSE(l->sort().empty());
+
+  const std::string path = ::testing::TempDir() + "make_sortable_trace.txt";
+  std::fstream trace(path, std::ios::out | std::ios::trunc);
+  int result = -1;
+  const streams s = streams_of([&] { result = l->make_sortable(1, 1, trace); });
+  trace.close();
+  std::ifstream back(path);
+  const std::string dumped((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(s.out, "call make_sortable process \n   terminated ...\n");
+  EXPECT_EQ(dumped.rfind("sorted and expanded wood:\n", 0), 0u) << dumped;
+
+  // The cofactor variables are new locals, after every other variable.
+  const long count = l->manager_associe()->variables_number;
+  ASSERT_GT(l->nb_locals(), 0);
+  EXPECT_EQ(count, 5 + l->nb_locals());
+  for (int i = 0; i < l->nb_locals(); ++i)
+    EXPECT_EQ(l->nom_local(i), l->nom_associe(5 + i));
+  EXPECT_TRUE(l->sort().empty());
+  for (unsigned long in = 0; in < 8; ++in) {
+    const std::vector<int> r = ops::step(*l, {}, in);
+    const int expected = (in & 1u) ? static_cast<int>((in >> 1) & 1u) : static_cast<int>((in >> 2) & 1u);
+    EXPECT_EQ(ops::value_of(*l, r, "y1"), expected) << in;
+    EXPECT_EQ(ops::value_of(*l, r, "y2"), expected) << in;
+  }
+}
+
+TEST(MakeSortable, NothingToBreak)
+{
+  std::unique_ptr<b_automaton> a = ops::load_blif(ops::example("traffic"));
+  ASSERT_TRUE(a);
+  std::fstream trace;
+  const int locals = a->nb_locals();
+  const int equations = a->nb_equ_def();
+  int result = -1;
+  const streams s = streams_of([&] { result = a->make_sortable(0, 0, trace); });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(s.out, "");
+  EXPECT_EQ(a->nb_locals(), locals);
+  EXPECT_EQ(a->nb_equ_def(), equations);
+  EXPECT_TRUE(a->sort().empty());
+}
+
+TEST(MakeSortable, TrueLoopIsReportedAndKept)
+{
+  // p = NOT q and q = p read no input: no split can open the loop.
+  AutomatonBuilder b{{}, {"a"}, {"y"}, {"p", "q"}};
+  b.eq("p", b.Not(b.v("q")));
+  b.eq("q", b.v("p"));
+  b.eq("y", b.v("q"));
+  b_automaton* l = b.build();
+  std::fstream trace;
+  int result = -1;
+  streams_of([&] { result = l->make_sortable(0, 0, trace); });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(l->nb_locals(), 2);
+  EXPECT_EQ(l->manager_associe()->variables_number, 4);
+  EXPECT_FALSE(l->sort().empty());
 }
 
 TEST(ExportAwaitedInputs, OnlyWritesItsReminder)
