@@ -255,11 +255,17 @@ TEST_F(WritersCosim, CSharpClassStepsLikeTheAutomaton)
 TEST_F(WritersCosim, VhdlDesignStepsLikeTheAutomaton)
 {
   REQUIRE_CONSUMER("ghdl");
-  for (bool std_logic : {false, true})
+  Readback readback;
+  for (bool std_logic : {false, true}) {
     for (const char* name : {"counter", "traffic"})
       check_vhdl(example(name), std_logic);
+    check_vhdl(readback.circuit(), std_logic);
+  }
 }
 
+// The readback circuit is left out: an equation that reads an output reads
+// the module's port, which shows the previous step's value (see
+// systemc_left_out below).
 TEST_F(WritersCosim, SystemCModuleStepsLikeTheAutomaton)
 {
   REQUIRE_CONSUMER("g++");
@@ -313,7 +319,8 @@ TEST_F(WritersCosim, PublicCircuitsInVhdl)
   REQUIRE_CONSUMER("ghdl");
   for (const Circuit& c : public_circuits())
     if (!vhdl_left_out(c.name))
-      check_vhdl(c, true);
+      for (bool std_logic : {false, true})
+        check_vhdl(c, std_logic);
 }
 
 // An equation that reads an output reads the module's port, which shows
