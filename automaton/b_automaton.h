@@ -218,6 +218,13 @@ class b_automaton {
                                 bdd* output_cubes);
   // Input conditions under which every equation is determined.
   std::list<bdd> old_sensibilite_entrees(bdd state);
+  // The same split, traced the same way, that stops at the first condition
+  // whose split makes no progress (a causality loop): it then returns
+  // false with the diagnostic of that condition, and `conditions` holds
+  // the conditions completed, the one that stopped and those still
+  // waiting. True, with an empty diagnostic, when every condition
+  // completed.
+  bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic);
   std::list<bdd> sensibilite_entrees(bdd state, long index);
 
   // ---- cleaning and loop breaking ------------------------------------------------

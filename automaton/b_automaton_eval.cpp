@@ -37,14 +37,18 @@ int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
     Bddexpression* equation = table[position];
     if (!equation)
       continue;
+    const bool has_left = equation->variable.node() != nullptr;
+    const long left = has_left ? m->Bdd_if_index(equation->variable) : -1;
+    const bool stored = left >= 0 && left < count;
+    // A variable is what its equation gives, not what the array held
+    // before: a gate that reads itself must not be decided by a value
+    // given for its own output.
+    if (stored)
+      result[left] = 2;
     const int value = m->Bdd_eval_for_literal(equation->expression, result);
     // Later equations read what this one gives, undetermined or not.
-    const bool has_left = equation->variable.node() != nullptr;
-    if (has_left) {
-      const long left = m->Bdd_if_index(equation->variable);
-      if (left >= 0 && left < count)
-        result[left] = value;
-    }
+    if (stored)
+      result[left] = value;
     if (value != 2)
       continue;
     failed = true;

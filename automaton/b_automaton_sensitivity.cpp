@@ -8,6 +8,8 @@
 #include <list>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +96,10 @@ class growing_cube {
     }
     return nullptr;
   }
+  // True when an equation was decided against a literal of the condition:
+  // the condition then fixes a variable that has an equation, which only a
+  // causality loop lets a split do.
+  bool contradicted() const { return empty_; }
 
  private:
   // The cube AND the variable (value 1) or its complement (value 0).
@@ -113,9 +119,68 @@ class growing_cube {
   bool empty_ = false;
 };
 
+// The conditions a queue has held, so that a split that would bring one
+// back is seen as what it is: no progress.
+class held_conditions {
+ public:
+  // False when the condition was held before.
+  bool add(const bdd& f)
+  {
+    if (!held_.insert({f.node(), f.link_type()}).second)
+      return false;
+    alive_.push_back(f);  // its node may not be reused for another one
+    return true;
+  }
+
+ private:
+  struct key_hash {
+    std::size_t operator()(const std::pair<bdd_node*, int>& k) const
+    {
+      return std::hash<const void*>()(k.first) * 2 + (k.second > 0 ? 1 : 0);
+    }
+  };
+  std::unordered_set<std::pair<bdd_node*, int>, key_hash> held_;
+  std::vector<bdd> alive_;
+};
+
+// A split progresses when each part is a new, non-empty, strictly smaller
+// condition; otherwise walking its parts would walk the same condition
+// again, without end.
+bool split_progresses(bddpp_manager* m, const bdd& condition, const std::list<bdd>& parts,
+                      held_conditions& held)
+{
+  for (const bdd& part : parts)
+    if (m->Bdd_is_tautology(part, 0) || part == condition)
+      return false;
+  for (const bdd& part : parts)
+    if (!held.add(part))
+      return false;
+  return true;
+}
+
+// The evaluation's own words for a variable it cannot decide.
+std::string undecided_text(bddpp_manager* m, const Bddexpression& equation, const bdd& where)
+{
+  std::string text = "ERROR IN EVALUATION: \n\n because the variable ";
+  text += m->Print_sop_to_String_pref_suff("+", ".", "!", "", equation.variable, "", "", 1);
+  text += "  depends on ";
+  text += m->Print_sop_to_String_pref_suff("+", ".", "!", "", where, "", "", 1);
+  text += "\n\n and I don't know how to evaluate it!\n";
+  return text;
+}
+
 }  // namespace
 
 std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
+{
+  std::list<bdd> conditions;
+  std::string diagnostic;
+  input_conditions(state, conditions, diagnostic);
+  return conditions;
+}
+
+bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
+                                   std::string& diagnostic)
 {
   std::cerr << "call sensibilite_entrees()" << std::endl;
   bddpp_manager* m = manager_associe();
@@ -127,7 +192,8 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
   Bddexpressionwood* work = new Bddexpressionwood(wood);
   work->reduce_expressions(state);
 
-  std::list<bdd> conditions;
+  conditions.clear();
+  diagnostic.clear();
   if (work->global_tautology()) {
     conditions.push_back(m->Bdd_one());
   } else {
@@ -135,6 +201,8 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
     Bddexpression** table = work->Exp_table();
     growing_cube known(m);
     std::deque<pending_condition> pending;
+    held_conditions held;
+    held.add(m->Bdd_one());
     pending.push_back({m->Bdd_one(), trace_text(m, m->Bdd_one())});
     while (!pending.empty()) {
       const bdd condition = pending.front().condition;
@@ -146,7 +214,8 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
       // that equations reading locals, outputs or next states see them.
       known.start(condition);
       bdd rest;
-      if (!known.first_open(order, table, [](long) { return false; }, rest)) {
+      Bddexpression* blocking = known.first_open(order, table, [](long) { return false; }, rest);
+      if (!blocking) {
         std::cerr << "Adding :" << text << std::endl;
         conditions.push_back(condition);
         continue;
@@ -164,6 +233,15 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
         parts.push_back(m->Bdd_and(prefix, m->Bdd_not(literal)));
         prefix = m->Bdd_and(prefix, literal);
       }
+      if (known.contradicted() || !split_progresses(m, condition, parts, held)) {
+        // A causality loop: the equation can be decided under no part of
+        // this condition. What is left is handed back undivided.
+        diagnostic = undecided_text(m, *blocking, m->Bdd_and(condition, state));
+        conditions.push_back(condition);
+        for (const pending_condition& waiting : pending)
+          conditions.push_back(waiting.condition);
+        break;
+      }
       for (const bdd& part : parts) {
         pending.push_back({part, trace_text(m, part)});
         std::cerr << "   empilement de " << pending.back().text << std::endl;
@@ -173,7 +251,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
 
   wood->shared_manager = saved_flag;
   delete work;
-  return conditions;
+  return diagnostic.empty();
 }
 
 std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
@@ -191,6 +269,8 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
 
   std::list<bdd> conditions;
   growing_cube known(m);
+  held_conditions held;
+  held.add(m->Bdd_one());
   std::deque<bdd> pending;
   pending.push_back(m->Bdd_one());
   while (!pending.empty()) {
@@ -213,8 +293,15 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     trace_sop(m, rest);
     std::cerr << std::endl;
     const bdd variable = m->Bdd_if(rest);
-    pending.push_back(m->Bdd_and(variable, condition));
-    pending.push_back(m->Bdd_and(m->Bdd_not(variable), condition));
+    const std::list<bdd> parts{m->Bdd_and(variable, condition),
+                               m->Bdd_and(m->Bdd_not(variable), condition)};
+    if (known.contradicted() || !split_progresses(m, condition, parts, held)) {
+      // A causality loop: the condition is kept whole, with the reason.
+      std::cerr << undecided_text(m, *blocking, m->Bdd_and(condition, state));
+      conditions.push_back(condition);
+      continue;
+    }
+    pending.insert(pending.end(), parts.begin(), parts.end());
   }
   std::cerr << "sensibilite terminee ..." << std::endl;
   return conditions;

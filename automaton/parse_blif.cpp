@@ -69,11 +69,14 @@ void class_blif_parser::latch_declared(const std::string& state,
   // The first pass fixed one variable per latch output, in latch order; a
   // name it did not see (cut differently by the scanner) has no slot.
   int index = signal_names.state_index(state);
-  if (index < 0)
+  if (index < 0) {
+    // Most likely a name the scanner cut: that name is the fault to show.
+    refuse_malformed_name();
     refuse(blif_signal_message(
         "PARSING ERROR: .latch line on a signal that is not a declared latch "
         "variable !",
         state));
+  }
   initial_values[index] = value == "0" ? 0 : 1;
 }
 
@@ -83,10 +86,12 @@ void class_blif_parser::names_declared(class_equation_blif& block)
   if (block.has_overlong_row())
     refuse("error in blif definition about \"" + defined + "\" variable");
   for (const std::string& name : block.names)
-    if (!signal_names.declares(name))
+    if (!signal_names.declares(name)) {
+      refuse_malformed_name();
       refuse(blif_signal_message(
           "PARSING ERROR: .names line on a signal that is not declared !",
           name));
+    }
   if (signal_names.inputs.count(defined) != 0)
     refuse(blif_signal_message("PARSING ERROR: .names table defines an input !",
                                defined));
@@ -101,8 +106,21 @@ void class_blif_parser::names_declared(class_equation_blif& block)
   convert_block(block);
 }
 
+void class_blif_parser::refuse_malformed_name()
+{
+  if (!malformed_name.empty())
+    refuse(blif_signal_message(
+        "PARSING ERROR: a signal name is made of letters, digits, _ and @ and does "
+        "not begin with a digit !",
+        malformed_name));
+}
+
 void class_blif_parser::circuit_complete()
 {
+  refuse_malformed_name();
+  if (!malformed_row.empty())
+    refuse("PARSING ERROR: a table row holds only 0, 1, - and blanks !\n --> Found on "
+           "line " + std::to_string(malformed_row_line) + ": \"" + malformed_row + "\"");
   create_automaton();
   std::cerr << "parsing terminated ..." << std::endl;
   preparse_ok = 0;

@@ -113,6 +113,16 @@ class class_blif_parser {
 
  private:
   blif_signal_names signal_names;
+  // What the first pass met that the scanner would read otherwise: the
+  // first name that is not one identifier, the first table row word
+  // holding a byte other than 0, 1 and "-" (with its line). Refused once
+  // the grammar has read the whole text, so that its own syntax errors
+  // come first.
+  std::string malformed_name;
+  std::string malformed_row;
+  long malformed_row_line = 0;
+  // Ends the process with the message of the malformed name, if any.
+  void refuse_malformed_name();
 
   // The parts that work on the BDD manager and the equation forest.
   void create_declaration();

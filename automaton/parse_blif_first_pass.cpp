@@ -14,7 +14,9 @@ namespace {
 // comment that runs to the end of its line and yields no word. Returns
 // false when the read reached the end of the file: the word it read, maybe
 // empty, is still to be handled.
-bool read_word(std::istream& in, std::string& word)
+// `line` counts the line breaks read so far; `word_line` receives the line
+// (from 1) on which the word starts.
+bool read_word(std::istream& in, std::string& word, long& line, long& word_line)
 {
   word.clear();
   int c;
@@ -27,11 +29,15 @@ bool read_word(std::istream& in, std::string& word)
         c = in.get();
       if (c == EOF)
         return false;
+      ++line;
       continue;
     }
+    if (c == '\n')
+      ++line;
     if (!std::isspace(static_cast<unsigned char>(c)))
       break;
   }
+  word_line = line + 1;
   for (;;) {
     word.push_back(static_cast<char>(c));
     c = in.peek();
@@ -81,6 +87,29 @@ bool is_table_row(const std::string& word)
   return std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-';
 }
 
+// The scanner reads a name as one token only when it is made of letters,
+// digits, "_" and "@" and does not begin with a digit; it splits any other
+// word, or drops its other bytes, and so would read another circuit.
+bool is_identifier(const std::string& word)
+{
+  if (word.empty())
+    return false;
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@';
+  };
+  if (!letter(word[0]))
+    return false;
+  for (char c : word)
+    if (!letter(c) && !(c >= '0' && c <= '9'))
+      return false;
+  return true;
+}
+
+bool is_row_values(const std::string& word)
+{
+  return word.find_first_not_of("01-") == std::string::npos;
+}
+
 template <class Names>
 void report_each(const Names& names, const std::string& headline)
 {
@@ -108,15 +137,26 @@ int class_blif_parser::preparse(const char* filename)
   blif_signal_names found;
   std::set<std::string> candidates;
 
+  malformed_name.clear();
+  malformed_row.clear();
+  malformed_row_line = 0;
+  long line = 0, word_line = 0, unused_line = 0;
+  // Collected names the scanner would not read as they stand; only the
+  // first one is kept for the message.
+  auto check_name = [this](const std::string& name) {
+    if (malformed_name.empty() && !is_identifier(name))
+      malformed_name = name;
+  };
+
   int state = before_model;
   bool more = true;
   while (more) {
     std::string word;
-    more = read_word(in, word);
+    more = read_word(in, word, line, word_line);
     if (word == "\\") {
       // A line continuation: the next word stands in its place.
       if (more)
-        more = read_word(in, word);
+        more = read_word(in, word, line, word_line);
       else
         word.clear();
     }
@@ -127,28 +167,41 @@ int class_blif_parser::preparse(const char* filename)
     }
     switch (state) {
       case input_list:
-        if (!word.empty())
+        if (!word.empty()) {
+          check_name(word);
           found.inputs.insert(word);
+        }
         break;
       case output_list:
-        if (!word.empty())
+        if (!word.empty()) {
+          check_name(word);
           found.outputs.insert(word);
+        }
         break;
       case equations:
-        if (!word.empty() && !is_table_row(word))
+        if (word.empty())
+          break;
+        if (!is_table_row(word)) {
+          check_name(word);
           candidates.insert(word);
+        } else if (malformed_row.empty() && !is_row_values(word)) {
+          malformed_row = word;
+          malformed_row_line = word_line;
+        }
         break;
       case after_latch: {
         // Next-state name, state name, initial value: the two words after
         // the first are taken as they come.
         std::string current, initial;
         if (more)
-          more = read_word(in, current);
+          more = read_word(in, current, line, unused_line);
         if (more)
-          more = read_word(in, initial);
+          more = read_word(in, initial, line, unused_line);
         // A latch cut short by the end of the file declares nothing; the
         // grammar reports it.
         if (!word.empty() && !current.empty()) {
+          check_name(word);
+          check_name(current);
           found.nexts.push_back(word);
           found.states.push_back(current);
         }

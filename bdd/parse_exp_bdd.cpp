@@ -3,7 +3,9 @@
 #include "bdd/parse_exp_bdd.h"
 
 #include "utilities/Stringpp.h"
+#include "utilities/Stringpp_scan.h"
 
+#include <climits>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@ class_exp_bdd_parser::~class_exp_bdd_parser() {
 
 int class_exp_bdd_parser::parse(const std::string& text) {
   rest = text;
+  next = 0;
   return exp_bddparse();
 }
 
@@ -59,9 +62,12 @@ int Token_code(const std::string& t) {
 int exp_bddlex(void*) {
   class_exp_bdd_parser* p = pexp_bdd_parser;
   if (!p) return EXP_BDD_END;
-  std::string after;
-  p->token = next_Stringtoken(std::move(p->rest), ' ', &after);
-  p->rest = std::move(after);
+  // The text stays whole and a position walks through it, so that each
+  // token costs its own length, not the length of what follows it.
+  std::size_t begin, end;
+  scan_Stringtoken(p->rest, p->next, ' ', begin, end);
+  p->token.assign(p->rest, begin, end - begin);
+  p->next = end;
   return Token_code(p->token);
 }
 
@@ -193,6 +199,18 @@ struct Value {
 
 enum Outcome { GO_ON = -1, ACCEPTED = 0, FAILED = 1 };
 
+// The value of a run of decimal digits when it fits a priority (an int);
+// false for a larger one, which would otherwise wrap to another priority.
+bool fits_priority(const std::string& digits, int& value) {
+  long long v = 0;
+  for (char c : digits) {
+    v = v * 10 + (c - '0');
+    if (v > INT_MAX) return false;
+  }
+  value = static_cast<int>(v);
+  return true;
+}
+
 // Runs the action of rule r over the rule's values; the result goes to out.
 Outcome Act(class_exp_bdd_parser* p, int r, Value* v, Value& out) {
   bddpp_manager* m = p->manager;
@@ -212,8 +230,7 @@ Outcome Act(class_exp_bdd_parser* p, int r, Value* v, Value& out) {
     case 6:
       if (p->token == "other" || p->token == "default") {
         out.n = -1;
-      } else if (checkuint(p->token)) {
-        out.n = static_cast<int>(Stol(p->token));
+      } else if (checkuint(p->token) && fits_priority(p->token, out.n)) {
       } else {
         std::cerr << "parsing error in expression: name \"" << p->token
                   << "\" is not a correct priority value ..." << std::endl;

@@ -56,7 +56,8 @@ class class_exp_bdd_parser {
   int prio() const { return priority; }
 
   bddpp_manager* manager;  // not owned
-  std::string rest;        // text not yet split into tokens
+  std::string rest;        // the text being split into tokens
+  std::size_t next = 0;    // where in `rest` the next token is looked for
   std::string token;       // last token returned by exp_bddlex
   int priority;
   bdd* result;             // owned; null until a parse succeeds

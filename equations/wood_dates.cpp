@@ -50,24 +50,69 @@ void Bddexpressionwood::dates_step(long p, const char* message) {
     if (d >= 0 && d < nb_vars) late_propagation(d, late_of(p) + 1);
 }
 
+// Both propagations are depth-first walks that visit the neighbours of a
+// position in ascending order and descend from a date they have just
+// raised; they keep their own stack of positions in progress, so that a
+// chain of any length costs memory, not call depth. The order of the
+// visits is that of the recursive definition, so the bound 2N stops them
+// at the same dates.
+namespace {
+
+struct propagation_frame {
+  long date;
+  std::set<long>::const_iterator next, end;
+};
+
+}  // namespace
+
 void Bddexpressionwood::early_propagation(long p, long date) {
-  if (!holds(p) || at(p)->early_date >= date) return;
-  at(p)->early_date = date;
-  if (nb_level < date + 1) nb_level = date + 1;
-  if (nb_level > 2 * nb_vars) return;
-  for (long r : users_of(p))
-    if (r >= 0 && r < nb_vars) early_propagation(r, date + 1);
+  std::vector<propagation_frame> stack;
+  // Raises the early date at q; true when the walk goes on to its readers.
+  auto raise = [this](long q, long d) {
+    if (!holds(q) || at(q)->early_date >= d) return false;
+    at(q)->early_date = d;
+    if (nb_level < d + 1) nb_level = d + 1;
+    return nb_level <= 2 * nb_vars;
+  };
+  if (raise(p, date)) stack.push_back({date, users_of(p).begin(), users_of(p).end()});
+  while (!stack.empty()) {
+    propagation_frame& top = stack.back();
+    if (top.next == top.end) {
+      stack.pop_back();
+      continue;
+    }
+    const long r = *top.next++;
+    const long d = top.date + 1;
+    if (r >= 0 && r < nb_vars && raise(r, d))
+      stack.push_back({d, users_of(r).begin(), users_of(r).end()});
+  }
 }
 
 void Bddexpressionwood::late_propagation(long p, long date) {
-  if (p < 0 || p >= nb_vars) return;
-  if (!(date > late_of(p) || late_of(p) == 0)) return;
-  late_of(p) = date;
-  if (nb_level < date + 1) nb_level = date + 1;
-  if (!at(p) || nb_level > 2 * nb_vars) return;
-  // Propagation never changes a dependency set, so it is walked in place.
-  for (long d : at(p)->dependances)
-    if (d >= 0 && d < nb_vars) late_propagation(d, date + 1);
+  std::vector<propagation_frame> stack;
+  // Raises the late date of q; true when the walk goes on to what its
+  // equation reads. Propagation never changes a dependency set, so it is
+  // walked in place.
+  auto raise = [this](long q, long d) {
+    if (q < 0 || q >= nb_vars) return false;
+    if (!(d > late_of(q) || late_of(q) == 0)) return false;
+    late_of(q) = d;
+    if (nb_level < d + 1) nb_level = d + 1;
+    return at(q) != nullptr && nb_level <= 2 * nb_vars;
+  };
+  if (raise(p, date))
+    stack.push_back({date, at(p)->dependances.begin(), at(p)->dependances.end()});
+  while (!stack.empty()) {
+    propagation_frame& top = stack.back();
+    if (top.next == top.end) {
+      stack.pop_back();
+      continue;
+    }
+    const long d = *top.next++;
+    const long next_date = top.date + 1;
+    if (d >= 0 && d < nb_vars && raise(d, next_date))
+      stack.push_back({next_date, at(d)->dependances.begin(), at(d)->dependances.end()});
+  }
 }
 
 std::list<long> Bddexpressionwood::loop_detection() {

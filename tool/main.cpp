@@ -102,6 +102,9 @@ int main(int argc, char** argv)
   input_file.open(input_name, std::ios::in | std::ios::binary);
   if (!input_file.is_open())
     fail("Blif file " + input_name + " not found");
+  // Creating the log empties it: through a link it would empty the circuit.
+  if (trekgen_same_file(log_name, input_name))
+    fail("Log file " + log_name + " is the circuit " + input_name + " itself: it is not written");
   if (!settings.target_name.empty() &&
       (trekgen_same_file(settings.target_name, input_name) ||
        trekgen_same_file(settings.target_name, log_name)))

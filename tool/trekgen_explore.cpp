@@ -1,13 +1,14 @@
 #include "tool/trekgen_explore.h"
 
 #include "automaton/b_automaton.h"
+#include "dialogs/formspp.h"
 #include "tool/FSM_context.h"
-#include "utilities/list_set.h"
 
 #include <deque>
 #include <iostream>
 #include <streambuf>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,10 @@ namespace {
 // The positions of the variables named in the list, ascending.
 std::vector<long> named_positions(bddpp_manager* manager, std::list<std::string>& names)
 {
+  const std::unordered_set<std::string> wanted(names.begin(), names.end());
   std::vector<long> positions;
   for (long p = 0; p < manager->variables_number; ++p)
-    if (item_in(names, manager->Name_var_by_index(p)))
+    if (wanted.count(manager->Name_var_by_index(p)))
       positions.push_back(p);
   return positions;
 }
@@ -97,25 +99,31 @@ class copying_buffer : public std::streambuf {
 // past it, new states are walked every time.
 class conditions_memo {
  public:
-  std::list<bdd> of(b_automaton& automaton, const bdd& state)
+  // False, with the diagnostic, when the split of the state's input space
+  // stopped on a causality loop.
+  bool of(b_automaton& automaton, const bdd& state, std::list<bdd>& conditions,
+          std::string& diagnostic)
   {
     const auto found = known_.find({state.node(), state.link_type()});
     if (found != known_.end()) {
       std::cerr << found->second.trace;
       std::cerr.flush();
-      return found->second.conditions;
+      conditions = found->second.conditions;
+      return true;
     }
     entry e{state, {}, {}};
     copying_buffer copying(std::cerr.rdbuf(), e.trace);
     std::streambuf* const own = std::cerr.rdbuf(&copying);
-    e.conditions = automaton.old_sensibilite_entrees(state);
+    const bool complete = automaton.input_conditions(state, e.conditions, diagnostic);
     std::cerr.rdbuf(own);
-    std::list<bdd> conditions = e.conditions;
+    conditions = e.conditions;
+    if (!complete)
+      return false;
     if (e.trace.size() <= budget_) {
       budget_ -= e.trace.size();
       known_.emplace(std::make_pair(state.node(), state.link_type()), std::move(e));
     }
-    return conditions;
+    return true;
   }
 
  private:
@@ -160,7 +168,14 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
     FSM_context parent = open.back();
     open.pop_back();
     const bdd state = parent.last_state();
-    for (const bdd& condition : memo.of(automaton, state)) {
+    std::list<bdd> conditions;
+    std::string diagnostic;
+    if (!memo.of(automaton, state, conditions, diagnostic)) {
+      fl_show_Smessages(diagnostic);
+      result.outcome = trekgen_exploration::step_failed;
+      return result;
+    }
+    for (const bdd& condition : conditions) {
       if (m->Bdd_is_tautology(condition, 0))
         continue;
       m->Bdd_to_literals(m->Bdd_and(condition, state), step.data());

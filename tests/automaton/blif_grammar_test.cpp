@@ -236,8 +236,23 @@ TEST_F(BlifGrammarDeathTest, TableFaultsEndWithStatus1)
        "Signal: \"s\""},
       {"a name cut at a dot by the scanner",
        head + ".names p.q y\n11 1\n.end\n",
-       "PARSING ERROR: .names line on a signal that is not declared !\n --> "
-       "Found Signal: \"p\""},
+       "PARSING ERROR: a signal name is made of letters, digits, _ and @ and does not "
+       "begin with a digit !\n --> Found Signal: \"p.q\""},
+      // Names and rows the scanner would read as another circuit, even
+      // where every name it reads is declared.
+      {"a name ending with a dot", ".model m\n.inputs a a.\n.outputs y\n.names a. y\n0 1\n.end\n",
+       "PARSING ERROR: a signal name is made of letters, digits, _ and @ and does not "
+       "begin with a digit !\n --> Found Signal: \"a.\""},
+      {"a name with a byte outside ASCII", ".model m\n.inputs a a\xc3\xa9\n.outputs y\n"
+       ".names a\xc3\xa9 y\n1 1\n.end\n",
+       "PARSING ERROR: a signal name is made of letters, digits, _ and @ and does not "
+       "begin with a digit !\n --> Found Signal: \"a\xc3\xa9\""},
+      {"a latch on a name ending with a dot", head + ".latch n s. 0\n.names a n\n1 1\n.end\n",
+       "PARSING ERROR: a signal name is made of letters, digits, _ and @ and does not "
+       "begin with a digit !\n --> Found Signal: \"s.\""},
+      {"a row value other than 0, 1 and -", head + ".names a y\n1 3\n.end\n",
+       "PARSING ERROR: a table row holds only 0, 1, - and blanks !\n --> Found on line 5: "
+       "\"3\""},
   };
   for (const auto& c : cases)
     EXPECT_EXIT(read_and_exit(c.text), ::testing::ExitedWithCode(1),

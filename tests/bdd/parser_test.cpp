@@ -87,6 +87,7 @@ TEST_F(Parser, Priorities) {
     int priority;
   } cases[] = {
       {"<other> a", -1}, {"<default> a", -1}, {"<12> a", 12}, {"<1> a", 1}, {"<00> a", 0},
+      {"<2147483647> a", 2147483647}, {"<0002147483647> a", 2147483647},
   };
   for (const Case& k : cases) {
     int priority, code;
@@ -138,6 +139,13 @@ TEST_F(Parser, RefusalsGiveZeroCodeOneAndTheirMessages) {
            "\"<0> a\"\n"},
       {"<x> a", "parsing error in expression: name \"x\" is not a correct priority value ...\n" +
                     pe + "\"<x> a\"\n"},
+      // Priorities past the largest int would wrap to another priority.
+      {"<4294967297> a", "parsing error in expression: name \"4294967297\" is not a correct "
+                         "priority value ...\n" + pe + "\"<4294967297> a\"\n"},
+      {"<4294967295> a", "parsing error in expression: name \"4294967295\" is not a correct "
+                         "priority value ...\n" + pe + "\"<4294967295> a\"\n"},
+      {"<2147483648> a", "parsing error in expression: name \"2147483648\" is not a correct "
+                         "priority value ...\n" + pe + "\"<2147483648> a\"\n"},
   };
   for (const Case& k : cases) {
     int priority, code;

@@ -54,6 +54,9 @@ class TrekgenRun : public ::testing::Test {
   TrekgenResult run(const std::vector<std::string>& args, const std::string& out_to = "") const
   {
     std::string command = "cd " + quote(dir) + " && env -u DISPLAY " +
+                          (limit_seconds > 0
+                               ? "timeout -s KILL " + std::to_string(limit_seconds) + " "
+                               : std::string()) +
                           quote(TREKGEN_BINARY_DIR "/tool/trekgen");
     for (const std::string& a : args)
       command += " " + quote(a);
@@ -70,6 +73,9 @@ class TrekgenRun : public ::testing::Test {
   }
 
   std::string dir;
+  // When above 0, a run still going after that many seconds is killed
+  // (status 137).
+  int limit_seconds = 0;
 
  private:
   static std::string quote(const std::string& text)
