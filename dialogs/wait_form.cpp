@@ -23,7 +23,9 @@ OFD_wait_form::OFD_wait_form(const std::string& message)
   shown->align(FL_ALIGN_INSIDE);
   shown->labelsize(FL_NORMAL_SIZE);
   text = shown;
-  fl_end_form();
+  // The forms layer's own closing would turn the layout upside down (its
+  // y axis points up): the positions here are from the top-left corner.
+  window->end();
   fl_show_form(window, 1, 2, "travail en cours ...");
   Fl::check();
   trekgen::usleep(1000);

@@ -60,7 +60,9 @@ OFD_afficheur::OFD_afficheur(Fl_Window* parent_, int language_) : language(langu
   page_input = new Fl_Input(150, 645, 40, 20, "");
   page_input->type(FL_NORMAL_INPUT);
   go_button = fl_add_button(FL_NORMAL_BUTTON, 190, 645, 20, 20, "");
-  fl_end_form();
+  // The forms layer's own closing would turn the layout upside down (its
+  // y axis points up): the positions here are from the top-left corner.
+  window->end();
 }
 
 OFD_afficheur::~OFD_afficheur()

@@ -47,7 +47,9 @@ OFD_simulator_input_base::OFD_simulator_input_base(int h)
   window = fl_bgn_form(FL_NO_BOX, 400, h);
   new Fl_Box(FL_FLAT_BOX, 0, 0, 400, h, "");
   build(0, h);
-  fl_end_form();
+  // The forms layer's own closing would turn the layout upside down (its
+  // y axis points up): the positions here are from the top-left corner.
+  window->end();
   fl_show_form(window, 1, 2, "Inputs Pannel");
 }
 

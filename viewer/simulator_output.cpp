@@ -56,7 +56,9 @@ OFD_simulator_output_base::OFD_simulator_output_base(int h, const char* title) :
   plus_button = page_button(70, h - 30, "+");
   minus_button = page_button(30, h - 30, "-");
   build(h);
-  fl_end_form();
+  // The forms layer's own closing would turn the layout upside down (its
+  // y axis points up): the positions here are from the top-left corner.
+  window->end();
   fl_show_form(window, 1, 2, nullptr);
   // The window keeps its own copy: the caller's title may go away first.
   window->copy_label(title ? title : "");
