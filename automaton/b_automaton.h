@@ -130,7 +130,9 @@ class b_automaton {
   // copied.
   b_automaton(b_autom_dec* dec, int* init, bdd assertion, bdd invariant);
   // Synchronous composition of k automata (prefixes name their registers
-  // and locals; connectors wire outputs to inputs).
+  // and locals; connectors wire outputs to inputs). A connector that names
+  // no existing sub-automaton, output or input is reported on the error
+  // stream and left out.
   b_automaton(int k, b_automaton** automata, std::string* prefixes,
               int connector_count, b_automaton_connector* connectors);
   // Always deletes the manager, whatever the shared-manager flag says.
@@ -211,9 +213,14 @@ class b_automaton {
   // One clock step on value arrays; 1 when every equation is determined.
   int evaluation_etat_suivant(int* values, int report, int* result);
   // One clock step on a point; returns the next-state cube and stores the
-  // output cube.
+  // output cube. Next-state and output equations keep their literals even
+  // when other equations read them.
   bdd evaluation_etat_suivant(bdd& point, int unused, bdd* outputs);
   // Every behaviour from a state; returns the number of cases written.
+  // Needs the dates of sort(). The conditions are pairwise disjoint cubes
+  // that cover 1, over the inputs (and any state variable the state leaves
+  // free): under a complete state there are at most 2^I cases, and the
+  // caller sizes the three arrays for them.
   int evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states,
                                 bdd* output_cubes);
   // Input conditions under which every equation is determined.
@@ -228,10 +235,20 @@ class b_automaton {
   std::list<bdd> sensibilite_entrees(bdd state, long index);
 
   // ---- cleaning and loop breaking ------------------------------------------------
+  // Breaks causality loops by splitting on inputs; the variables it creates
+  // extend the locals. 1 when no loop is left.
   int make_sortable(int verbose, int dump, std::fstream& trace);
+  // Deletes the equations that no output needs and returns the marking
+  // (new[], one entry per variable; null without variables). A needed state
+  // variable also makes its next-state variable needed, so that a needed
+  // register keeps its transition. Every reported equation is deleted,
+  // except those of a loop of useless equations that read each other.
   int* useless_clean();
   // Next-state variables, outputs and locals without an equation.
   std::list<std::string> identify_undef_variables();
+  // Quantify every input out of every right member. Register and output
+  // equations that become constant stay (their value is still substituted
+  // into their readers); locals that do are substituted and deleted.
   void forget_exist_inputs();
   void forget_forall_inputs();
   void export_awaited_inputs();
@@ -260,7 +277,10 @@ class b_automaton {
 // invariant.
 std::ostream& operator<<(std::ostream& out, b_automaton& automaton);
 
-// Merge and equivalence observer, built on the composition.
+// Merge and equivalence observer, built on the composition. The observer
+// carries the assertion 1 and the invariant 0, like an automaton read from
+// BLIF, so that it constrains nothing: the assertion of an observed
+// composition is the conjunction of the observed automata's.
 b_automaton* merge(b_automaton* a, b_automaton* b);
 b_automaton* equiv_observer(std::list<std::string>& outputs1,
                             std::list<std::string>& outputs2,
