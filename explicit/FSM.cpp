@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "utilities/list_set.h"
@@ -118,15 +119,21 @@ FSM::FSM(bddpp_manager* manager_, std::string name_, int initial, int final,
     if (transitions[t].get_pre_state() > largest) largest = transitions[t].get_pre_state();
     if (transitions[t].get_post_state() > largest) largest = transitions[t].get_post_state();
   }
-  states_number = largest + 1;
+  // The largest int cannot be counted past: that state gets no tree.
+  states_number = largest < std::numeric_limits<int>::max() ? largest + 1 : largest;
   decision_trees = new BTree<FSM_dec_node>*[states_number > 0 ? states_number : 0];
+
+  // Each state's transitions, in transition order.
+  std::vector<std::vector<int>> outgoing(static_cast<std::size_t>(states_number));
+  for (int t = 0; t < transitions_number; ++t) {
+    const int s = transitions[t].get_pre_state();
+    if (s >= 0 && s < states_number) outgoing[s].push_back(t);
+  }
 
   std::vector<int> presence(static_cast<std::size_t>(manager->variables_number));
   std::vector<int> counts(static_cast<std::size_t>(variables_number));
   for (int s = 0; s < states_number; ++s) {
-    std::vector<int> collected;
-    for (int t = 0; t < transitions_number; ++t)
-      if (transitions[t].get_pre_state() == s) collected.push_back(t);
+    const std::vector<int>& collected = outgoing[s];
     const int k = static_cast<int>(collected.size());
 
     std::fill(counts.begin(), counts.end(), 0);
