@@ -1,0 +1,415 @@
+// Simulator panels, in windows under a virtual X server and without a
+// display: checks, values, colours and pages.
+#include <gtest/gtest.h>
+
+#include "dialogs/formspp.h"
+#include "tests/dialogs/robot.h"
+#include "viewer/simulator.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using robot::Script;
+
+namespace {
+
+constexpr Fl_Color blue = 216, yellow = 95, red = 88;
+
+// Runs each test once in windows and once without a display.
+class Panels : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override
+  {
+    fl_dialogs_force_headless(!GetParam());
+    if (GetParam() && fl_dialogs_headless())
+      GTEST_SKIP() << "no display";
+  }
+  void TearDown() override { fl_dialogs_force_headless(false); }
+  bool windowed() const { return GetParam(); }
+};
+
+// What an output panel shows: the names in its browser and, for each shown
+// row, its colour; checked against the widgets when there are some.
+struct Shown {
+  std::vector<std::string> names;
+  std::vector<Fl_Color> colours;
+  bool operator==(const Shown& o) const { return names == o.names && colours == o.colours; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s)
+{
+  for (std::size_t i = 0; i < s.names.size(); ++i)
+    out << s.names[i] << ':' << (i < s.colours.size() ? s.colours[i] : 0u) << ' ';
+  return out;
+}
+
+Shown shown(const OFD_simulator_output_base& panel)
+{
+  Shown s;
+  s.names = panel.shown_names();
+  for (int k = 0; panel.row_shown(k); ++k)
+    s.colours.push_back(panel.row_colour(k));
+  if (panel.browser) {
+    std::vector<std::string> in_browser;
+    for (int i = 1; i <= panel.browser->size(); ++i)
+      in_browser.push_back(panel.browser->text(i));
+    EXPECT_EQ(in_browser, s.names);
+    for (std::size_t k = 0; k < panel.row_boxes.size(); ++k) {
+      EXPECT_EQ(panel.row_boxes[k]->visible() != 0, panel.row_shown(static_cast<int>(k))) << k;
+      if (panel.row_shown(static_cast<int>(k))) {
+        EXPECT_EQ(panel.row_boxes[k]->color(), s.colours[k]) << k;
+      }
+    }
+  }
+  return s;
+}
+
+constexpr int three_rows = 85 + 3 * 16;
+
+void screenshot(Fl_Window* w, const std::string& name)
+{
+  const char* folder = std::getenv("TREKGEN_SCREENSHOTS");
+  if (!folder || !w)
+    return;
+  for (int i = 0; i < 25; ++i)  // lets the window be mapped and drawn
+    Fl::wait(0.02);
+  Fl::flush();
+  w->make_current();
+  uchar* rgb = fl_read_image(nullptr, 0, 0, w->w(), w->h());
+  if (!rgb)
+    return;
+  std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+  out << "P6\n" << w->w() << ' ' << w->h() << "\n255\n";
+  out.write(reinterpret_cast<const char*>(rgb), static_cast<std::streamsize>(w->w()) * w->h() * 3);
+  delete[] rgb;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndHeadless, Panels, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "windowed" : "headless";
+                         });
+
+TEST_P(Panels, OutputPanelPagesAndColours)
+{
+  std::string title = "Outputs";
+  OFD_simulator_output panel(three_rows, title.c_str());
+  title = "changed";  // the panel keeps its own copy
+  EXPECT_EQ(panel.rows(), 3);
+  for (const char* name : {"a", "b", "c"})
+    panel.add(name);
+  EXPECT_EQ(shown(panel), (Shown{{"a", "b", "c"}, {red, red, red}}));  // new signals are red
+  panel.add("d");
+  EXPECT_EQ(panel.page(), 1);
+  EXPECT_EQ(shown(panel), (Shown{{"d"}, {red}}));
+  int values[] = {1, 0, 7, 2};
+  panel.eval(values);
+  EXPECT_EQ(shown(panel), (Shown{{"d"}, {red}}));
+  panel.previous_page();
+  EXPECT_EQ(shown(panel), (Shown{{"a", "b", "c"}, {blue, yellow, red}}));  // 7 is red like 2
+  panel.previous_page();
+  EXPECT_EQ(panel.page(), 0);
+  panel.next_page();
+  panel.next_page();  // the last page: stays
+  EXPECT_EQ(panel.page(), 1);
+  values[3] = 1;
+  panel.eval(values);
+  EXPECT_EQ(shown(panel), (Shown{{"d"}, {blue}}));
+  if (windowed()) {
+    EXPECT_EQ(std::string(panel.window->label()), "Outputs");
+    EXPECT_EQ(panel.window->w(), 240);
+    EXPECT_EQ(panel.browser->y(), 30);
+    // The page buttons work through their callbacks.
+    panel.my_moins_button()->do_callback();
+    EXPECT_EQ(panel.page(), 0);
+    screenshot(panel.window, "output_panel");
+    panel.my_plus_button()->do_callback();
+    EXPECT_EQ(panel.page(), 1);
+  }
+}
+
+// Heights that give no row, or more rows than the boxes once held, page
+// like any other: at least one row, and a box for every row shown.
+TEST_P(Panels, OutputPanelOfAnyHeight)
+{
+  for (int h : {0, 70, 100, 101}) {
+    OFD_simulator_output panel(h, "low");
+    EXPECT_EQ(panel.rows(), 1) << h;
+    panel.add("x");
+    panel.add("y");
+    EXPECT_EQ(panel.page(), 1) << h;
+    EXPECT_EQ(shown(panel), (Shown{{"y"}, {red}})) << h;
+  }
+  const int rows = 32769;
+  Fl_Window parent(300, 300);
+  OFD_simulator_output panel(&parent, 10, 85 + 16 * rows, "tall");
+  parent.end();
+  EXPECT_EQ(panel.rows(), rows);
+  for (int i = 0; i <= rows; ++i)
+    panel.add("s" + std::to_string(i));
+  EXPECT_EQ(panel.page(), 1);
+  EXPECT_EQ(shown(panel).names, std::vector<std::string>{"s32769"});
+  panel.previous_page();
+  EXPECT_EQ(panel.shown_names().size(), static_cast<std::size_t>(rows));
+  EXPECT_TRUE(panel.row_shown(rows - 1));
+  if (windowed()) {
+    EXPECT_EQ(panel.row_boxes.size(), static_cast<std::size_t>(rows));
+  }
+}
+
+TEST_P(Panels, BddOutputPanelColoursFromTheState)
+{
+  bddpp_manager manager;
+  const bdd x = manager.New_var_last("x"), y = manager.New_var_last("y"), z = manager.New_var_last("z");
+  bddpp_manager other;
+  const bdd foreign = other.New_var_last("x");
+  {
+    OFD_bdd_simulator_output panel(&manager, three_rows, "state");
+    panel.add(x);
+    panel.add(y);
+    ::testing::internal::CaptureStderr();
+    panel.add(manager.Bdd_one());
+    panel.add(manager.Bdd_zero());
+    panel.add(foreign);
+    panel.add(bdd());
+    const std::string refused = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, std::string(4, '\0').replace(0, 4, "") +
+                           "OFD_bdd_simulator_output::add(): not a variable of the panel's manager, ignored\n"
+                           "OFD_bdd_simulator_output::add(): not a variable of the panel's manager, ignored\n"
+                           "OFD_bdd_simulator_output::add(): not a variable of the panel's manager, ignored\n"
+                           "OFD_bdd_simulator_output::add(): not a variable of the panel's manager, ignored\n");
+    panel.add(z);
+    EXPECT_EQ(panel.count(), 3);
+    EXPECT_EQ(panel.positions, (std::list<long>{0, 1, 2}));
+    const Fl_Color untouched = panel.row_colour(0);
+    EXPECT_EQ(shown(panel), (Shown{{"x", "y", "z"}, {untouched, untouched, untouched}}));
+    panel.bdds_eval(manager.Bdd_and(x, manager.Bdd_not(y)));
+    EXPECT_EQ(shown(panel), (Shown{{"x", "y", "z"}, {blue, yellow, red}}));
+    EXPECT_EQ(panel.bdd_true(x), 1);
+    EXPECT_EQ(panel.bdd_true(y), 0);
+    EXPECT_EQ(panel.bdd_true(z), 1);
+    panel.bdds_eval(manager.Bdd_one());
+    EXPECT_EQ(shown(panel), (Shown{{"x", "y", "z"}, {red, red, red}}));
+    panel.bdds_eval(x);
+    panel.bdds_eval(manager.Bdd_zero());
+    EXPECT_EQ(shown(panel), (Shown{{"x", "y", "z"}, {red, red, red}}));
+  }
+  {
+    // One row per page: paging keeps the box colour until the next state.
+    OFD_bdd_simulator_output panel(&manager, 101, "paged");
+    panel.add(x);
+    panel.add(y);
+    panel.previous_page();
+    panel.bdds_eval(x);
+    EXPECT_EQ(shown(panel), (Shown{{"x"}, {blue}}));
+    panel.next_page();
+    EXPECT_EQ(shown(panel), (Shown{{"y"}, {blue}}));
+    panel.bdds_eval(x);
+    EXPECT_EQ(shown(panel), (Shown{{"y"}, {red}}));
+  }
+}
+
+TEST_P(Panels, OutputPanelsInAParentWindow)
+{
+  bddpp_manager manager;
+  const bdd v = manager.New_var_last("v");
+  Fl_Window parent(600, 300, "simulation");
+  OFD_simulator_output plain(&parent, 0, 300, "plain");
+  OFD_bdd_simulator_output symbolic(&parent, &manager, 300, 300, "symbolic");
+  parent.end();
+  plain.add("p");
+  symbolic.add(v);
+  EXPECT_EQ(shown(plain).names, std::vector<std::string>{"p"});
+  EXPECT_EQ(shown(symbolic).names, std::vector<std::string>{"v"});
+  if (windowed()) {
+    EXPECT_EQ(plain.window, &parent);
+    EXPECT_EQ(symbolic.browser->x(), 320);
+    EXPECT_EQ(symbolic.my_plus_button()->x(), 450);
+    EXPECT_TRUE(robot::shows(&parent, "symbolic"));
+    parent.show();
+    screenshot(&parent, "output_panels_in_parent");
+  }
+}
+
+TEST_P(Panels, InputPanelsWithoutAnAnswerReadAsQuit)
+{
+  bddpp_manager manager;
+  const bdd a = manager.New_var_last("a");
+  OFD_simulator_input plain(200);
+  plain.add("a");
+  OFD_bdd_simulator_input symbolic(&manager, 200);
+  symbolic.add(a);
+  // Closed through the window manager (or never shown, without a display):
+  // no answer can ever come, so the panels read as "QUIT" instead of
+  // waiting forever.
+  if (plain.window) {
+    plain.window->hide();
+    symbolic.window->hide();
+  }
+  int init = 5, quit = 5, values[1] = {9};
+  plain.check(&init, &quit, values);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(init, 5);
+  EXPECT_EQ(values[0], 9);
+  quit = 5;
+  plain.eval(&quit, values);
+  EXPECT_EQ(quit, 1);
+  quit = 5;
+  EXPECT_EQ(symbolic.check(&init, &quit), bdd());
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(plain.names, std::list<std::string>{"a"});
+  EXPECT_EQ(symbolic.variables, std::list<long>{0});
+}
+
+class InputPanels : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    fl_dialogs_force_headless(false);
+    if (fl_dialogs_headless())
+      GTEST_SKIP() << "no display";
+  }
+};
+
+namespace {
+
+Script::Action press_when_shown(OFD_simulator_input_base& panel, Fl_Widget* OFD_simulator_input_base::*button,
+                                std::function<void()> before = [] {})
+{
+  return [&panel, button, before] {
+    if (!panel.window->shown())
+      return false;
+    before();
+    robot::press(static_cast<Fl_Button*>(panel.*button));
+    return true;
+  };
+}
+
+std::vector<int> marks(Fl_Check_Browser* list)
+{
+  std::vector<int> m;
+  for (int i = 1; i <= list->nitems(); ++i)
+    m.push_back(list->checked(i));
+  return m;
+}
+
+}  // namespace
+
+TEST_F(InputPanels, GoInitAndQuit)
+{
+  OFD_simulator_input panel(300);
+  for (const char* name : {"a", "b", "c"})
+    panel.add(name);
+  EXPECT_EQ(panel.signals->nitems(), 3);
+  EXPECT_EQ(panel.window->w(), 400);
+  EXPECT_EQ(panel.go_button->y(), 270);
+  EXPECT_EQ(std::string(panel.window->label()), "Inputs Pannel");
+  int init = 5, quit = 5, values[3] = {9, 9, 9};
+  {
+    Script script({press_when_shown(panel, &OFD_simulator_input_base::go_button, [&] {
+      panel.signals->checked(1, 1);
+      panel.signals->checked(2, 1);
+      panel.sticky->checked(2, 1);
+      screenshot(panel.window, "input_panel");
+    })});
+    panel.check(&init, &quit, values);
+    EXPECT_FALSE(script.timed_out());
+  }
+  EXPECT_EQ(quit, 0);
+  EXPECT_EQ(init, 0);
+  EXPECT_EQ(std::vector<int>(values, values + 3), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(marks(panel.signals), (std::vector<int>{0, 1, 0}));  // the sticky one stays
+  {
+    Script script({press_when_shown(panel, &OFD_simulator_input_base::init_button)});
+    panel.check(&init, &quit, values);
+    EXPECT_FALSE(script.timed_out());
+  }
+  EXPECT_EQ(init, 1);
+  EXPECT_EQ(quit, 0);
+  EXPECT_EQ(marks(panel.signals), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(marks(panel.sticky), (std::vector<int>{0, 1, 0}));
+  // eval shows a given vector.
+  int shown_values[3] = {1, 0, 1};
+  panel.eval(&quit, shown_values);
+  EXPECT_EQ(quit, 0);
+  EXPECT_EQ(marks(panel.signals), (std::vector<int>{1, 0, 1}));
+  {
+    init = 5;
+    Script script({press_when_shown(panel, &OFD_simulator_input_base::quit_button)});
+    panel.check(&init, &quit, values);
+    EXPECT_FALSE(script.timed_out());
+  }
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(init, 5);
+}
+
+TEST_F(InputPanels, ClosingTheWindowEndsAWaitingCheck)
+{
+  OFD_simulator_input panel(200);
+  panel.add("a");
+  Script script({[&] {
+    if (!panel.window->shown())
+      return false;
+    panel.window->do_callback();  // the window manager's close box
+    return true;
+  }});
+  int init = 5, quit = 5, values[1] = {9};
+  panel.check(&init, &quit, values);
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(quit, 1);
+}
+
+TEST_F(InputPanels, BddPanelGivesTheMinterm)
+{
+  bddpp_manager manager;
+  const bdd a = manager.New_var_last("a"), b = manager.New_var_last("b");
+  OFD_bdd_simulator_input panel(&manager, 200);
+  panel.add(a);
+  ::testing::internal::CaptureStderr();
+  panel.add(manager.Bdd_one());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "OFD_bdd_simulator_input::add(): not a variable of the panel's manager, ignored\n");
+  panel.add(b);
+  EXPECT_EQ(panel.count, 2);
+  EXPECT_EQ(panel.signals->nitems(), 2);
+  EXPECT_EQ(std::string(panel.signals->text(2)), "b");
+
+  // One poll without a button: the null handle, both flags 0.
+  int init = 5, quit = 5;
+  EXPECT_EQ(panel.check(&init, &quit), bdd());
+  EXPECT_EQ(init, 0);
+  EXPECT_EQ(quit, 0);
+
+  Script script({press_when_shown(panel, &OFD_simulator_input_base::go_button,
+                                  [&] { panel.signals->checked(1, 1); })});
+  bdd result;
+  // The caller's loop: the panel polls once per call and never waits.
+  for (int polls = 0; polls < 5000 && result == bdd() && !quit; ++polls) {
+    Fl::wait(0.005);
+    result = panel.check(&init, &quit);
+  }
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(result, manager.Bdd_and(a, manager.Bdd_not(b)));
+  EXPECT_EQ(marks(panel.signals), (std::vector<int>{0, 0}));
+
+  // Without inputs "GO" gives the constant true.
+  OFD_bdd_simulator_input empty(&manager, 200);
+  Script go({press_when_shown(empty, &OFD_simulator_input_base::go_button)});
+  result = bdd();
+  quit = 0;
+  for (int polls = 0; polls < 5000 && result == bdd() && !quit; ++polls) {
+    Fl::wait(0.005);
+    result = empty.check(&init, &quit);
+  }
+  EXPECT_EQ(result, manager.Bdd_one());
+}
