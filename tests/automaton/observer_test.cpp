@@ -155,6 +155,10 @@ void check_self_equivalence(const std::string& path, int steps)
   // The observer constrains nothing: the assertion is a's AND b's.
   EXPECT_EQ(observed->assertion, observed->manager_associe()->Bdd_one());
   EXPECT_EQ(first_difference(*observed, steps, 11), -1);
+  // The same automaton on both sides.
+  std::unique_ptr<b_automaton> itself(observateur_equivalence(a.get(), a.get()));
+  EXPECT_TRUE(itself->sort().empty());
+  EXPECT_EQ(first_difference(*itself, steps, 5), -1);
 
   // One output of the copy reversed: the observer sees it.
   b->reverse_output(0);
