@@ -164,6 +164,32 @@ TEST_F(WriterText, VhdlOfInputsOnlyKeepsItsTextAndSkipsOutputsWithoutRightMember
             "      -- final output evaluation of x in process\n\n");
 }
 
+// Without a manager the node-network writers write nothing at all; the
+// sum-of-products writers keep their frame.
+TEST_F(WriterText, ForestWithoutManager) {
+  bddpp_manager* kept = w.manager;
+  w.manager = nullptr;
+  std::list<std::string> names{"a"};
+  w.Put_c(out, "n", names, "", "");
+  w.Put_c(out, "n", names);
+  w.Put_ino_grafcet(out, "n", names, "", "", {});
+  w.Put_vhdl(out, "n", names, names, names, names);
+  w.Put_vhdl_vexa(out, "n", names, names, names, names);
+  w.Put_blif(out, "n");
+  w.Put_blif(out, "n", {1});
+  w.Put_lustre(out, "n");
+  w.Put_lustre_arrayless(out, "n");
+  w.Put_csharp(out, "n");
+  w.Put_doc(out, "n");
+  std::vector<int> used(4, 1);
+  w.Lustre_writing_node_used(2, used);
+  EXPECT_EQ(used, (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(take(), "");
+  w.Put_latex(out, 0);
+  EXPECT_EQ(take(), "\\begin{itemize}\n\\end{itemize}\n");
+  w.manager = kept;
+}
+
 TEST_F(WriterText, WritersFollowTheEarlyDates) {
   eq("y", v("x"));
   eq("x", v("a"));
