@@ -47,7 +47,12 @@ void b_automaton::LATEX_put(std::ostream& out, int strategy, const std::string& 
       out << "\\item $" << latex_String_filter(outputs[k]) << "$" << '\n';
     out << "\\end{itemize}" << '\n' << '\n';
   }
-  out << "\\section{Registre(s):}" << '\n' << "\\begin{itemize}" << '\n';
+  // A list without items stops pdflatex: a circuit without registers keeps
+  // the heading alone.
+  const bool registers = state_vars_number > 0;
+  out << "\\section{Registre(s):}" << '\n';
+  if (registers)
+    out << "\\begin{itemize}" << '\n';
   for (int i = 0; i < state_vars_number; ++i) {
     const int v = initial_values[i];
     out << "\\item $" << latex_String_filter(state_vars[i]) << "$ valeur initiale: $"
@@ -55,7 +60,9 @@ void b_automaton::LATEX_put(std::ostream& out, int strategy, const std::string& 
         << ", nouvelle valeur sur front: $" << latex_String_filter(next_state_vars[i]) << "$"
         << '\n';
   }
-  out << "\\end{itemize}" << '\n' << '\n';
+  if (registers)
+    out << "\\end{itemize}" << '\n';
+  out << '\n';
   if (has_equations(wood)) {
     out << "\\section{\\'Equation(s):}" << '\n';
     wood->Put_latex(out, strategy);

@@ -378,6 +378,23 @@ TEST(WriterFrames, LatexTypesetsNamesWithUnderscores)
   EXPECT_TRUE(dir.exists("doc.pdf"));
 }
 
+// A circuit without registers: the register section holds no empty list,
+// which pdflatex refuses.
+TEST(WriterFrames, LatexOfACombinationalCircuitTypesets)
+{
+  REQUIRE_CONSUMER("pdflatex");
+  AutomatonBuilder comb({}, {"a", "b"}, {"o"});
+  comb.eq("o", comb.And(comb.v("a"), comb.Not(comb.v("b"))));
+  std::ostringstream out;
+  comb.build()->LATEX_put(out, 1, "comb");
+  const std::string text = out.str();
+  EXPECT_NE(text.find("\\section{Registre(s):}\n\n\\section{"), std::string::npos) << text;
+  consumer::Scratch dir;
+  dir.write("doc.tex", text);
+  const consumer::Result r = dir.run("pdflatex -interaction=nonstopmode doc.tex");
+  EXPECT_EQ(r.status, 0) << r.output.substr(0, 4000);
+}
+
 TEST(WriterFrames, LatexOfTheExamplesTypesets)
 {
   REQUIRE_CONSUMER("pdflatex");
