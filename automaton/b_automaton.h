@@ -254,6 +254,9 @@ class b_automaton {
   void export_awaited_inputs();
 
   // ---- writers -------------------------------------------------------------------
+  // Each writes the frame of its language and hands the equations to one
+  // forest writer, which takes them in the order of their dates: call sort()
+  // first, or the equations come out misordered or not at all.
   void BLIF_put(std::ostream& out, int unused, const std::string& model) const;
   void BLIF_restrict_put(std::ostream& out, int unused, const std::string& model,
                          int* keep) const;
