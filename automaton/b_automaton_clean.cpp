@@ -1,6 +1,6 @@
 // Preparing an automaton's forest: removal of what no output needs, the
-// list of signals left without an equation, and quantification of the
-// inputs.
+// list of signals left without an equation, breaking of causality loops
+// and quantification of the inputs.
 #include "automaton/b_automaton.h"
 
 #include <iostream>
