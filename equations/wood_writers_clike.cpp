@@ -16,7 +16,8 @@ namespace {
 void c_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
                 const std::string& array, bool star, const std::string& prefix,
                 const std::string& suffix) {
-  const std::string left = (star ? "  *" : "   ") + prefix + m->Name_var_by_bdd(e.variable) + suffix;
+  const std::string left =
+      (star ? "  *" : "   ") + prefix + m->Name_var_by_bdd(e.variable) + suffix;
   if (m->Bdd_is_var(e.expression)) {
     os << left << "= " << prefix << m->Name_var_by_bdd(e.expression) << suffix << ";";
     return;
@@ -155,8 +156,9 @@ void Bddexpressionwood::Put_c(std::ostream& os, const std::string& array,
   Put_c(os, array, pointers, "", "");
 }
 
-void Bddexpression::put_csharp(std::ostream& os, const std::string& array, const std::string& prefix,
-                               const std::string& suffix, int indentation) const {
+void Bddexpression::put_csharp(std::ostream& os, const std::string& array,
+                               const std::string& prefix, const std::string& suffix,
+                               int indentation) const {
   if (bddpp_manager* m = writable(*this))
     csharp_equation(*this, m, os, array, prefix, suffix, indentation);
 }
@@ -170,8 +172,8 @@ void Bddexpression::put_csharp(std::ostream& os, const std::string& array) const
   put_csharp(os, array, "", "", 0);
 }
 
-void Bddexpression::put_csharp(std::ostream& os, const std::string& array, const std::string& prefix,
-                               const std::string& suffix) const {
+void Bddexpression::put_csharp(std::ostream& os, const std::string& array,
+                               const std::string& prefix, const std::string& suffix) const {
   put_csharp(os, array, prefix, suffix, 0);
 }
 
