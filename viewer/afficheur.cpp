@@ -13,6 +13,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 
+#include <climits>
 #include <iostream>
 #include <sstream>
 
@@ -144,7 +145,10 @@ void OFD_afficheur::poll()
     } else if (pressed == text_button) {
       fichier_texte();
     } else if (pressed == go_button) {
-      page_numero(static_cast<int>(Stol(page_input->value()) - 1));
+      // Any text is read as a number; one that names no page changes nothing.
+      const long page = Stol(page_input->value()) - 1;
+      if (page >= 0 && page <= INT_MAX)
+        page_numero(static_cast<int>(page));
     }
     // Closing through the window manager hides the window without any
     // button: it ends the activation as "cancel" does.
