@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,20 +27,22 @@ std::string joined(const std::vector<std::string>& names, const std::string& sep
 // A design entity whose body is the forest's VHDL text, and a testbench that
 // resets it, then per step sets the inputs, gives a rising and a falling
 // clock edge and writes the outputs.
-std::string vhdl_design(RandomForest& f, const std::string& body) {
+std::string vhdl_design(RandomForest& f, const std::string& body,
+                        const std::vector<std::string>& ports) {
   std::ostringstream v;
   v << "entity dut is\n  port (reset, clk : in bit;\n    " << joined(f.inputs, ", ")
-    << " : in bit;\n    " << joined(f.outputs, ", ") << " : out bit);\nend dut;\n\n"
+    << " : in bit;\n    " << joined(ports, ", ") << " : out bit);\nend dut;\n\n"
     << "architecture a of dut is\n  signal n : bit_vector(0 to "
     << f.m().Bdd_total_size() - 1 << ");\n";
   std::vector<std::string> signals(f.registers);
-  signals.insert(signals.end(), f.locals.begin(), f.locals.end());
-  signals.insert(signals.end(), f.nexts.begin(), f.nexts.end());
+  for (const std::vector<std::string>* group : {&f.locals, &f.nexts})
+    for (const std::string& n : *group)
+      if (std::find(ports.begin(), ports.end(), n) == ports.end()) signals.push_back(n);
   v << "  signal " << joined(signals, ", ") << " : bit;\nbegin\n" << body << "end a;\n\n";
 
   v << "use std.textio.all;\nentity tb is\nend tb;\n\narchitecture t of tb is\n"
     << "  signal reset, clk : bit := '0';\n  signal " << joined(f.inputs, ", ") << ", "
-    << joined(f.outputs, ", ") << " : bit;\n"
+    << joined(ports, ", ") << " : bit;\n"
     << "  type vectors is array (natural range <>) of bit_vector(0 to "
     << f.inputs.size() - 1 << ");\n  constant V : vectors := (";
   for (std::size_t t = 0; t < f.steps.size(); ++t) {
@@ -48,7 +51,8 @@ std::string vhdl_design(RandomForest& f, const std::string& body) {
     v << "\"";
   }
   v << ");\nbegin\n  d : entity work.dut port map (reset => reset, clk => clk";
-  for (const auto* group : {&f.inputs, &f.outputs})
+  for (const std::vector<std::string>* group :
+       std::initializer_list<const std::vector<std::string>*>{&f.inputs, &ports})
     for (const std::string& n : *group) v << ", " << n << " => " << n;
   v << ");\n  process\n    variable l : line;\n  begin\n"
     << "    wait for 1 ns; reset <= '1'; wait for 1 ns;\n"
@@ -56,7 +60,7 @@ std::string vhdl_design(RandomForest& f, const std::string& body) {
   for (std::size_t k = 0; k < f.inputs.size(); ++k)
     v << "      " << f.inputs[k] << " <= V(t)(" << k << ");\n";
   v << "      wait for 1 ns; clk <= '1'; wait for 1 ns; clk <= '0'; wait for 1 ns;\n";
-  for (const std::string& o : f.outputs) v << "      write(l, " << o << ");\n";
+  for (const std::string& o : ports) v << "      write(l, " << o << ");\n";
   v << "      writeline(output, l);\n    end loop;\n    wait;\n  end process;\nend t;\n";
   return v.str();
 }
@@ -64,35 +68,39 @@ std::string vhdl_design(RandomForest& f, const std::string& body) {
 // `early_registers`: the registers take their next state at the rising edge,
 // from the values before the step's inputs arrive; at the first edge those
 // are the reset values, which acts as one more step of zero inputs first.
-void run_vhdl(RandomForest& f, const std::string& body, bool early_registers) {
-  const std::string design = vhdl_design(f, body);
+void run_vhdl(RandomForest& f, const std::string& body, const std::vector<std::string>& ports,
+              bool early_registers) {
+  const std::string design = vhdl_design(f, body, ports);
   consumer::Scratch dir;
   dir.write("t.vhd", design);
   const consumer::Result r = dir.run("ghdl -a t.vhd && ghdl -e tb && ghdl -r tb");
   ASSERT_EQ(r.status, 0) << r.output << design;
   if (early_registers) f.steps.insert(f.steps.begin(), std::vector<int>(f.inputs.size(), 0));
-  std::vector<std::string> expected = f.expected(f.outputs);
+  std::vector<std::string> expected = f.expected(ports);
   if (early_registers) expected.erase(expected.begin());
   EXPECT_EQ(cosim::lines_of(r.output), expected) << design;
 }
 
 }  // namespace
 
-// Outputs read locals, and next states read registers: their node elements
-// are driven by the lines after "-- actualisation".
+// Outputs read locals, next states read registers, and one output (x_1)
+// is read by other equations: their node elements are driven by the lines
+// after "-- actualisation".
 TEST(WritersHdlCosim, VhdlProcessMatchesTheForest) {
   REQUIRE_CONSUMER("ghdl");
   for (unsigned seed : seeds) {
     RandomForest f(seed, 4, 2, 8, 3);
+    std::vector<std::string> ports(f.outputs);
+    ports.push_back("x_1");
     std::list<std::string> inputs(f.inputs.begin(), f.inputs.end()),
-        outputs(f.outputs.begin(), f.outputs.end()), reset, update;
+        outputs(ports.begin(), ports.end()), reset, update;
     for (std::size_t k = 0; k < f.registers.size(); ++k) {
       reset.push_back(f.registers[k] + " <= '0'");
       update.push_back(f.registers[k] + " <= " + f.nexts[k]);
     }
     std::ostringstream text;
     f.w.Put_vhdl(text, "n", inputs, outputs, reset, update);
-    run_vhdl(f, text.str(), false);
+    run_vhdl(f, text.str(), ports, false);
   }
 }
 
@@ -102,8 +110,10 @@ TEST(WritersHdlCosim, VhdlVexaMatchesTheForest) {
   REQUIRE_CONSUMER("ghdl");
   for (unsigned seed : seeds) {
     RandomForest f(seed + 10, 4, 2, 8, 3);
+    std::vector<std::string> ports(f.outputs);
+    ports.push_back("x_1");
     std::list<std::string> inputs(f.inputs.begin(), f.inputs.end()),
-        outputs(f.outputs.begin(), f.outputs.end()), reset, update;
+        outputs(ports.begin(), ports.end()), reset, update;
     for (std::size_t k = 0; k < f.registers.size(); ++k) {
       reset.push_back(f.registers[k] + " <= '0'");
       update.push_back(f.registers[k] + " <= n(" +
@@ -111,7 +121,7 @@ TEST(WritersHdlCosim, VhdlVexaMatchesTheForest) {
     }
     std::ostringstream text;
     f.w.Put_vhdl_vexa(text, "n", inputs, outputs, reset, update);
-    run_vhdl(f, text.str(), true);
+    run_vhdl(f, text.str(), ports, true);
   }
 }
 
