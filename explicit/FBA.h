@@ -33,6 +33,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bdd/bddpp.h"
 #include "explicit/FSM_input.h"
@@ -108,6 +109,10 @@ class FBA_transition {
 
 bool operator!=(const FBA_real_transition& x, const FBA_real_transition& y);
 bool operator!=(const FBA_transition& x, const FBA_transition& y);
+
+// Condition text of f for the Esterel writer: "not tick" for constant 0,
+// "tick" for constant 1, else a sum of products with " or ", " and ", "not ".
+std::string local_FSM_bddtoexpesterel(bddpp_manager* manager, bdd f, int level);
 
 class FBA {
  public:
@@ -189,6 +194,38 @@ class FBA {
   friend std::ostream& operator<<(std::ostream& os, const FBA& fba);
 
   // ---- writers (FBA_writers_*.cpp) -----------------------------------------------
+  // Each writes only on the given streams and computes every next-state
+  // function (Bdd_simplify3 of forcage_1 against forcage_0) once per call.
+  // `level` is the sum-of-products strategy of the BDD engine.
+  void RAGH_put(std::ostream& os, int level) const;
+  void BAC_put(std::ostream& os, int level) const;
+  void DOC_put(std::ostream& os, int level) const;
+  void LUSTRE_put(std::ostream& os, int level) const;
+  // Writes both forcing conditions of every state variable, not their merge.
+  void ESTEREL_put(std::ostream& os, int level) const;
+  // A complete LaTeX document; every name goes through latex_String_filter.
+  void LATEX_put(std::ostream& os, int level) const;
+  // C code (globals, reset and step functions) and the header declaring them.
+  void c_put(std::ostream& code, std::ostream& header, int level) const;
+  // Arduino sketch; an action named in `pulses` calls one function while it
+  // holds, every other one calls its _true or _false function at each loop.
+  void ino_put_grafcet(std::ostream& os, int level, std::list<std::string>& pulses) const;
+  void CSHARP_put(std::ostream& os, int level) const;
+  // use_std_logic 0: bit; otherwise std_logic. The grafcet form names its
+  // ports after the inputs and actions and updates on the rising edge; the
+  // other prefixes them with the name, captures the inputs on the rising edge
+  // and updates on the falling edge.
+  void VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const;
+  void VHDL_put(std::ostream& os, int use_std_logic, int level) const;
+  // BLIF model: one latch per state variable, one table per next-state
+  // function (Bdd_simplify of forcage_1 against forcage_0) and per action.
+  // Its end note goes to the standard error stream.
+  void BLIF_put(std::ostream& os, int level) const;
+  // The same model with the two forcing tables as stored, in a falling and a
+  // rising section.
+  void FBA_put(std::ostream& os, int level) const;
+  // SC6 circuit text: one net per manager variable, three per internal node.
+  void SC_put(std::ostream& os, int level) const;
 
  private:
   // Whether f is a non-null handle of this automaton's manager.
@@ -199,6 +236,9 @@ class FBA {
   bdd state_minterm(int number, int first) const;
   // ORs g into forcing entry i (entry of forcage_1 when one is set).
   void force(int i, bool one, const bdd& g);
+  // The writers' next-state functions, one per state variable: Bdd_simplify3
+  // of forcage_1 against forcage_0 (FBA_writers_text.cpp).
+  std::vector<bdd> next_state_functions() const;
 
   std::string name;
   bddpp_manager* manager;  // owned

@@ -60,13 +60,14 @@ struct generator {
   bddpp_manager* m;
   int n, k, actions;
 
-  generator(unsigned seed, FBA& f)
+  // `drawn_actions`: the actions the draws may emit (observers excluded).
+  generator(unsigned seed, FBA& f, int drawn_actions)
       : d(seed),
         fba(f),
         m(f.get_manager()),
         n(f.get_state_variables_number()),
         k(f.get_inputs_number()),
-        actions(f.get_actions_number()) {}
+        actions(drawn_actions) {}
 
   bdd input(int j) { return m->Bdd_var_by_index(2 * n + j); }
   bdd next_var(int i) { return m->Bdd_var_by_index(n + i); }
@@ -138,6 +139,8 @@ struct generator {
       return;
     }
     for (bdd& c : conds) c = action_condition();
+    // Actions beyond the drawn ones (observers) are not emitted here.
+    conds.resize(static_cast<std::size_t>(fba.get_actions_number()), m->Bdd_zero());
     if (form == 0)
       fba.add_evolution(FBA_real_transition(&fba, static_cast<int>(from), static_cast<int>(to),
                                             conds.data(), guard));
@@ -212,13 +215,18 @@ generated_fba random_complete_fba(unsigned seed, const fba_shape& shape) {
   for (int j = 0; j < shape.inputs; ++j)
     inputs.push_back(FSM_input(d.chance(70) ? FSM_pure : FSM_bool, "i" + std::to_string(j)));
   for (int a = 0; a < shape.actions; ++a) actions.push_back("o" + std::to_string(a));
+  if (shape.observers)
+    for (int i = 0; i < shape.state_variables; ++i) actions.push_back("obs_s" + std::to_string(i));
   std::set<int> initially_true;
   for (int i = 0; i < shape.state_variables; ++i)
     if (d.chance(40)) initially_true.insert(i);
   generated_fba g;
   g.fba.reset(new FBA("gen" + std::to_string(seed), initially_true, inputs, actions, states));
-  generator gen(seed, *g.fba);
+  generator gen(seed, *g.fba, shape.actions);
   g.reachable = gen.run();
+  if (shape.observers)
+    for (int i = 0; i < shape.state_variables; ++i)
+      g.fba->add_post_evolution(i, shape.actions + i, g.fba->get_manager()->Bdd_one());
   return g;
 }
 

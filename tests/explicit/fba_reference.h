@@ -34,6 +34,10 @@ struct fba_shape {
   int state_variables = 2;  // 2n + inputs should stay small (<= 12)
   int inputs = 2;
   int actions = 2;
+  // When set, one more action per state variable, obs_s0.., emitted exactly
+  // when that state variable is 1 after the step (add_post_evolution under
+  // 1), after the drawn ones: every writer's target then shows its state.
+  bool observers = false;
 };
 
 struct generated_fba {

@@ -1,0 +1,134 @@
+// FBA writers of VHDL: the grafcet form (plain port names, rising edge) and
+// the prefixed form (inputs captured on the rising edge, update on the
+// falling edge).
+#include <iostream>
+
+#include "explicit/FBA.h"
+
+namespace {
+
+// The VHDL form of f: '0' or '1' for a constant, otherwise every cube in
+// parentheses joined by "or".
+std::string vhdl_form(bddpp_manager* m, const bdd& f, int level) {
+  if (m->Bdd_is_tautology(f, 0) || m->Bdd_is_tautology(f, 1))
+    return "'" + m->Print_sop_to_String(") or (", " and ", "not ", "", f, level) + "'";
+  return "(" + m->Print_sop_to_String(") or (", " and ", "not ", "", f, level) + ")";
+}
+
+const char* vhdl_type(int use_std_logic) { return use_std_logic ? "std_logic" : "bit"; }
+
+}  // namespace
+
+void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const {
+  const int n = state_variables_number;
+  const std::vector<bdd> next = next_state_functions();
+  const char* T = vhdl_type(use_std_logic);
+  auto W = [this, level](const bdd& f) { return vhdl_form(manager, f, level); };
+
+  os << "-- VHDL generation by chartmill from " << name << " grafcet\n\n";
+  if (use_std_logic)
+    os << "LIBRARY ieee;\n"
+       << "USE ieee.std_logic_1164.all;\n"
+       << "USE ieee.std_logic_unsigned.all;\n\n";
+  os << "entity " << name << " is\n";
+  os << "  port(";
+  for (int k = 0; k < inputs_number; ++k) os << inputs[k].my_name() << ", ";
+  // An interface list ends without ";": with no output port the clock's
+  // line closes it.
+  os << " reset, clk: in " << T << (actions_number > 0 ? ";" : ");") << "\n";
+  if (actions_number > 0) {
+    os << "     ";
+    for (int a = 0; a < actions_number; ++a) os << (a ? ", " : "") << actions[a];
+    os << ": out " << T << ");\n";
+  }
+  os << "end " << name << ";\n\n";
+  os << "architecture " << name << "_a of " << name << " is\n";
+  if (n > 0) {
+    os << "signal ";
+    for (int i = 0; i < n; ++i) os << (i ? ", " : "") << "X" << state_variables[i];
+    for (int i = 0; i < n; ++i) os << ", X" << state_variables[i] << "next";
+    os << " :" << T << ";\n\n";
+  }
+  os << "begin\n"
+     << "-- state and output computation\n"
+     << "process (clk,reset)\n"
+     << "begin\n"
+     << "  if (reset = '0') then \n";
+  for (int a = 0; a < actions_number; ++a) os << "    " << actions[a] << " <= '0';\n";
+  os << "\n";
+  for (int i = 0; i < n; ++i) {
+    const bdd reset_value =
+        manager->Bdd_simplify3(manager->Bdd_and(forcage_1[i], initial),
+                               manager->Bdd_and(forcage_0[i], initial));
+    os << "    X" << state_variables[i] << " <= " << W(reset_value) << ";\n";
+  }
+  os << "  elsif ( clk'event and clk='1') then \n";
+  for (int a = 0; a < actions_number; ++a)
+    os << "    " << actions[a] << " <= " << W(emissions[a]) << ";\n";
+  os << "\n";
+  for (int i = 0; i < n; ++i)
+    os << "    X" << state_variables[i] << " <= X" << state_variables[i] << "next;\n";
+  os << "  end if;\n" << "end process;\n\n";
+  os << "-- future computation\n";
+  for (int i = 0; i < n; ++i)
+    os << "  X" << state_variables[i] << "next" << " <= " << W(next[i]) << ";\n\n";
+  os << "end " << name << "_a;\n\n";
+  os.flush();
+}
+
+void FBA::VHDL_put(std::ostream& os, int use_std_logic, int level) const {
+  const int n = state_variables_number;
+  const std::vector<bdd> next = next_state_functions();
+  const char* T = vhdl_type(use_std_logic);
+  auto W = [this, level](const bdd& f) { return vhdl_form(manager, f, level); };
+
+  os << "-- VHDL generation from " << name << "\n\n";
+  if (use_std_logic) os << "LIBRARY ieee;\n" << "USE ieee.std_logic_1164.all;\n";
+  os << "entity " << name << " is\n";
+  os << "  port(";
+  for (int k = 0; k < inputs_number; ++k) os << name << "_" << inputs[k].my_name() << ", ";
+  os << " " << name << "_reset, " << name << "_clk: in " << T << (actions_number > 0 ? ";" : ");")
+     << "\n";
+  if (actions_number > 0) {
+    os << "     ";
+    for (int a = 0; a < actions_number; ++a) os << (a ? ", " : "") << name << "_" << actions[a];
+    os << ": out " << T << ");\n";
+  }
+  os << "end " << name << ";\n\n";
+  os << "architecture " << name << "_a of " << name << " is\n";
+  if (inputs_number + n > 0) {
+    std::vector<std::string> signals;
+    for (int k = 0; k < inputs_number; ++k) signals.push_back(inputs[k].my_name());
+    for (int i = 0; i < n; ++i) signals.push_back("X" + state_variables[i]);
+    os << "signal ";
+    for (std::size_t s = 0; s < signals.size(); ++s) os << (s ? ", " : "") << signals[s];
+    for (const std::string& s : signals) os << ", " << s << "next";
+    os << " :" << T << ";\n\n";
+  }
+  os << "begin\n"
+     << "-- state and output computation\n"
+     << "process (" << name << "_clk," << name << "_reset)\n"
+     << "begin\n"
+     << "  if (" << name << "_reset = '0') then \n";
+  for (int a = 0; a < actions_number; ++a)
+    os << "    " << name << "_" << actions[a] << " <= '0';\n";
+  os << "\n";
+  for (int i = 0; i < n; ++i)
+    os << "    X" << state_variables[i] << " <= " << (variable_initialy_false(i) ? "'0'" : "'1'")
+       << ";\n";
+  os << "  elsif ( " << name << "_clk'event and " << name << "_clk='1') then \n";
+  for (int k = 0; k < inputs_number; ++k)
+    os << "    " << inputs[k].my_name() << " <= " << name << "_" << inputs[k].my_name() << ";\n";
+  os << "  elsif ( " << name << "_clk'event and " << name << "_clk='0') then \n";
+  for (int a = 0; a < actions_number; ++a)
+    os << "    " << name << "_" << actions[a] << " <= " << W(emissions[a]) << ";\n";
+  os << "\n";
+  for (int i = 0; i < n; ++i)
+    os << "    X" << state_variables[i] << " <= X" << state_variables[i] << "next;\n";
+  os << "  end if;\n" << "end process;\n\n";
+  os << "-- future computation\n";
+  for (int i = 0; i < n; ++i)
+    os << "  X" << state_variables[i] << "next" << " <= " << W(next[i]) << ";\n\n";
+  os << "end " << name << "_a;\n\n";
+  os.flush();
+}
