@@ -13,12 +13,16 @@ CONSUMERS  := gcc-avr avr-libc arduino-core-avr mono-mcs mono-runtime ghdl libsy
 PACKAGES   := cmake g++ make libgtest-dev libfltk1.3-dev flex libfl-dev bison xvfb xauth procps \
               $(CONSUMERS)
 BENCH_PACKAGES := libbdd-dev time
+# AFL++ on the tool and libFuzzer (clang) on the expression parser.
+FUZZ_PACKAGES := afl++ clang libclang-rt-14-dev
+FUZZ_DIR   := build/fuzz
+FUZZ_SECONDS ?= 600
 DEMO_CIRCUIT ?= counter
 DEMO_DIAMETER ?= 3
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps test demo bench clean
+.PHONY: all deps bench-deps test demo bench clean fuzz-deps fuzz
 
 all: demo
 
@@ -59,6 +63,24 @@ bench: bench-deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF -DTREKGEN_BENCH=ON
 	cmake --build $(BENCH_DIR) -j$(JOBS)
 	@if [ -f $(BENCH_DIR)/bench/run.sh ]; then sh $(BENCH_DIR)/bench/run.sh; else echo "No benchmark yet."; fi
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
+
+# make fuzz FUZZ_SECONDS=<n>: both targets side by side for n seconds each.
+fuzz: fuzz-deps
+	CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S . -B $(FUZZ_DIR)/afl \
+	  -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF
+	cmake --build $(FUZZ_DIR)/afl -j$(JOBS) --target trekgen
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR)/lib -DCMAKE_BUILD_TYPE=Debug -DTREKGEN_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link,address,undefined"
+	cmake --build $(FUZZ_DIR)/lib -j$(JOBS) --target bdd
+	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
+	  tests/fuzz/parse_exp_fuzz.cpp $(FUZZ_DIR)/lib/bdd/libbdd.a \
+	  $(FUZZ_DIR)/lib/utilities/libutilities.a -o $(FUZZ_DIR)/parse_exp_fuzz
+	rm -rf $(FUZZ_DIR)/out
+	sh tests/fuzz/run.sh $(FUZZ_SECONDS) $(CURDIR)/$(FUZZ_DIR)/afl/tool/trekgen \
+	  $(CURDIR)/$(FUZZ_DIR)/parse_exp_fuzz $(CURDIR)/$(FUZZ_DIR)/out
 
 clean:
 	rm -rf build

@@ -115,3 +115,27 @@ TEST_F(Hostile, AChainOfTwoHundredThousandGatesRuns)
 }
 
 }  // namespace
+
+namespace {
+
+// Tokens of a megabyte: the name is read whole, and the blanks, line
+// breaks, carriage returns and comment around it change nothing.
+TEST_F(Hostile, TokensOfAMegabyteAreReadWhole)
+{
+  const std::string name(std::size_t{1} << 20, 'n');
+  const std::string filler(std::size_t{1} << 20, ' ');
+  write("wide.blif", ".model m\n#" + std::string(std::size_t{1} << 20, 'c') + "\n.inputs " + name +
+                         filler + "\n.outputs y\n.names " + name + " y\n1 1" +
+                         std::string(std::size_t{1} << 20, '\n') + std::string(1000, '\r') +
+                         "\n1 1\n.end\n");
+  const TrekgenResult r = run({"wide", "1"});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  // Compared as a truth value: a failure would print megabytes.
+  EXPECT_TRUE(r.out == "PATH: 1\n- " + name + "  ---> y ::\n\n" + std::string(47, '-') +
+                       "\nPATH: 2\n- not " + name + "  --->  ::\n\n" + std::string(47, '-') +
+                       "\nEXPLORATION TERMINATED FINDING 2 PATHS... \n")
+      << r.out.substr(0, 200);
+  EXPECT_EQ(read("wide.log"), std::string(1000, '\r'));
+}
+
+}  // namespace
