@@ -318,6 +318,10 @@ TEST(WriterFrames, CircuitWithoutPortsBuildsInEveryLanguage)
 
   std::ostringstream cs;
   a->CSHARP_put(cs, 0, "portless");
+  EXPECT_NE(cs.str().find("// No inputs ...\n\n\n// get & set methods for inputs"),
+            std::string::npos);
+  EXPECT_NE(cs.str().find("// No output ...\n\n\n// private registers variables :"),
+            std::string::npos);
   dir.write("portless.cs", cs.str());
   r = dir.run("mcs -nologo -target:library portless.cs");
   EXPECT_EQ(r.status, 0) << r.output << cs.str();
