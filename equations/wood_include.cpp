@@ -216,7 +216,9 @@ void Bddexpressionwood::include_instance(Bddexpressionwood& source, const std::s
       copy->user_type = type;
     } else {
       bdd variable = shared ? manager->Bdd_var_by_index(q) : copier.Copy(e->variable);
-      bdd f = shared ? renamer.Run(e->expression) : copier.Copy(e->expression);
+      bdd f;  // a right member without node stays without node
+      if (e->expression.node())
+        f = shared ? renamer.Run(e->expression) : copier.Copy(e->expression);
       // Built as a defined equation, then given the definition text, which
       // would otherwise turn the copy abstract and drop its right member.
       copy = new Bddexpression(name, this, variable, f, std::string(), e->early_date, late, type);
