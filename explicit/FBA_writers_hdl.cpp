@@ -56,10 +56,15 @@ void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const
      << "  if (reset = '0') then \n";
   for (int a = 0; a < actions_number; ++a) os << "    " << actions[a] << " <= '0';\n";
   os << "\n";
+  // At reset a register takes its value in the initial state's successor
+  // under the inputs of the moment. The two forcing conditions are taken in
+  // the initial state (their cofactors by it) before they are merged: merged
+  // as conjunctions with the initial state, two conditions that overlap there
+  // would keep its literals, and the reset value would read the registers it
+  // is loading.
   for (int i = 0; i < n; ++i) {
-    const bdd reset_value =
-        manager->Bdd_simplify3(manager->Bdd_and(forcage_1[i], initial),
-                               manager->Bdd_and(forcage_0[i], initial));
+    const bdd reset_value = manager->Bdd_simplify3(manager->Bdd_reduce(forcage_1[i], initial),
+                                                   manager->Bdd_reduce(forcage_0[i], initial));
     os << "    X" << state_variables[i] << " <= " << W(reset_value) << ";\n";
   }
   os << "  elsif ( clk'event and clk='1') then \n";
