@@ -140,6 +140,23 @@ TEST_F(SharedTest, SuffixCopiesIntoTheCommonManager) {
   EXPECT_EQ(w.exp_ids, S({5}));
 }
 
+TEST_F(SharedTest, AbstractCopyReadsTheImages) {
+  declare({"z"});
+  src->update_bdd_vars();
+  std::set<long> reads = S({0, 1});
+  new Bddexpression(m().Id_var_by_name("z"), src.get(), reads, "H", 1, 0);
+  src->Exp_table()[3]->user_type = 4;
+  w.Include_wood_instance(*src, std::string("_1"));
+  Bddexpression* c = named("z_1");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(pos("z_1"), 7);
+  EXPECT_EQ(c->abstraction, 1);
+  EXPECT_EQ(c->dependances, S({pos("a_1"), pos("b_1")}));
+  EXPECT_EQ(c->ExpDef, "H");
+  EXPECT_EQ(c->user_type, 4);
+  EXPECT_EQ(c->early_date, 1);
+}
+
 // With the empty suffix every variable is its own image: the copy takes the
 // place of the receiving forest's equation of the same variable.
 TEST_F(SharedTest, EmptySuffixDisplacesTheReceivingEquation) {
