@@ -266,8 +266,9 @@ TEST(IncludeRandom, RenamingOnceMakesTheNodesOfRenamingEachEquation) {
       const std::set<long> used = twin_from->Set_of_index_used_variables();
       std::vector<long> map(static_cast<std::size_t>(tm.variables_number + 16));
       for (std::size_t k = 0; k < map.size(); ++k) map[k] = static_cast<long>(k);
-      for (long p : used) map[static_cast<std::size_t>(p)] =
-          tm.Index_var_by_bdd(twin.w.New_var_last(fm.Name_var_by_index(p) + "_n"));
+      for (long p : used)
+        map[static_cast<std::size_t>(p)] =
+            tm.Index_var_by_bdd(twin.w.New_var_last(fm.Name_var_by_index(p) + "_n"));
       std::vector<bdd> expected;
       for (long x : twin_from->exp_ids) {
         bdd f = twin_from->Exp_table()[x]->expression;
