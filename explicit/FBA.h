@@ -236,6 +236,16 @@ class FBA {
   bdd state_minterm(int number, int first) const;
   // ORs g into forcing entry i (entry of forcage_1 when one is set).
   void force(int i, bool one, const bdd& g);
+  // g AND the source state given by `initial` (the variables that are 1), OR-ed
+  // into the forcing entries towards the target given by `final`; returned
+  // for the emissions.
+  bdd fold_between(bdd g, const std::set<int>& initial, const std::set<int>& final);
+  // Whether a transition's guard is a function of this automaton; a message
+  // when it is not.
+  bool own_guard(const bdd& cond) const;
+  // ORs (cond_actions[a] AND g) into every emission entry a; an entry past
+  // `count` or not of this automaton is skipped with a message.
+  void emit_under(const bdd* cond_actions, int count, const bdd& g);
   // The writers' next-state functions, one per state variable: Bdd_simplify3
   // of forcage_1 against forcage_0 (FBA_writers_text.cpp).
   std::vector<bdd> next_state_functions() const;

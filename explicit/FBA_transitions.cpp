@@ -174,12 +174,36 @@ void report(const char* operation, const std::string& what) {
 }
 }  // namespace
 
+bdd FBA::fold_between(bdd g, const std::set<int>& initial_, const std::set<int>& final_) {
+  const int n = state_variables_number;
+  for (int i = 0; i < n; ++i) {
+    const bdd x = manager->Bdd_var_by_index(i);
+    g = manager->Bdd_and(g, initial_.count(i) ? x : manager->Bdd_not(x));
+  }
+  for (int i = 0; i < n; ++i) force(i, final_.count(i) != 0, g);
+  return g;
+}
+
+bool FBA::own_guard(const bdd& cond) const {
+  if (own(cond)) return true;
+  report("add_evolution", "the guard is not a function of this automaton, transition ignored");
+  return false;
+}
+
+void FBA::emit_under(const bdd* cond_actions, int count, const bdd& g) {
+  for (int a = 0; a < actions_number; ++a) {
+    if (a >= count || !own(cond_actions[a])) {
+      report("add_evolution", "condition of action " + std::to_string(a) +
+                                  " is not a function of this automaton, action ignored");
+      continue;
+    }
+    emissions[a] = manager->Bdd_or(emissions[a], manager->Bdd_and(cond_actions[a], g));
+  }
+}
+
 void FBA::add_evolution(FBA_real_transition t) {
   const int n = state_variables_number;
-  if (!own(t.cond)) {
-    report("add_evolution", "the guard is not a function of this automaton, transition ignored");
-    return;
-  }
+  if (!own_guard(t.cond)) return;
   if (!state_in_range(t.initial) || !state_in_range(t.final)) {
     report("add_evolution", "state number " +
                                 std::to_string(state_in_range(t.initial) ? t.final : t.initial) +
@@ -194,36 +218,13 @@ void FBA::add_evolution(FBA_real_transition t) {
     force(i, (target & 1) != 0, g);
     target >>= 1;
   }
-  for (int a = 0; a < actions_number; ++a) {
-    if (a >= t.cond_actions_number || !own(t.cond_actions[a])) {
-      report("add_evolution", "condition of action " + std::to_string(a) +
-                                  " is not a function of this automaton, action ignored");
-      continue;
-    }
-    emissions[a] = manager->Bdd_or(emissions[a], manager->Bdd_and(t.cond_actions[a], g));
-  }
+  emit_under(t.cond_actions, t.cond_actions_number, g);
 }
 
 void FBA::add_evolution(FBA_transition t) {
-  const int n = state_variables_number;
-  if (!own(t.cond)) {
-    report("add_evolution", "the guard is not a function of this automaton, transition ignored");
-    return;
-  }
-  bdd g = t.cond;
-  for (int i = 0; i < n; ++i) {
-    const bdd x = manager->Bdd_var_by_index(i);
-    g = manager->Bdd_and(g, t.initial.count(i) ? x : manager->Bdd_not(x));
-  }
-  for (int i = 0; i < n; ++i) force(i, t.final.count(i) != 0, g);
-  for (int a = 0; a < actions_number; ++a) {
-    if (a >= t.cond_actions_number || !own(t.cond_actions[a])) {
-      report("add_evolution", "condition of action " + std::to_string(a) +
-                                  " is not a function of this automaton, action ignored");
-      continue;
-    }
-    emissions[a] = manager->Bdd_or(emissions[a], manager->Bdd_and(t.cond_actions[a], g));
-  }
+  if (!own_guard(t.cond)) return;
+  const bdd g = fold_between(t.cond, t.initial, t.final);
+  emit_under(t.cond_actions, t.cond_actions_number, g);
 }
 
 void FBA::add_evolution(std::set<int>& initial_, std::set<int>& final_, std::set<int> actions_,
@@ -244,11 +245,7 @@ void FBA::add_evolution(std::set<int>& initial_, std::set<int>& final_, std::set
     }
     g = manager->Bdd_and(g, manager->Bdd_not(manager->Bdd_var_by_index(2 * n + k)));
   }
-  for (int i = 0; i < n; ++i) {
-    const bdd x = manager->Bdd_var_by_index(i);
-    g = manager->Bdd_and(g, initial_.count(i) ? x : manager->Bdd_not(x));
-  }
-  for (int i = 0; i < n; ++i) force(i, final_.count(i) != 0, g);
+  g = fold_between(g, initial_, final_);
   for (int a : actions_) {
     if (a < 0 || a >= actions_number) {
       report("add_evolution", "no action number " + std::to_string(a) + ", action ignored");
