@@ -14,6 +14,22 @@ std::string diagnostic_text(bddpp_manager* m, const bdd& f)
   return m->Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
 }
 
+// The cube of the determined entries of a value array, the function the
+// manager's Literals_to_bdd gives, built from the bottom so that each
+// literal joins in one step: from the top, every literal would rebuild the
+// whole cube above it.
+bdd determined_cube(bddpp_manager* m, const int* values, long count)
+{
+  bdd cube = m->Bdd_one();
+  for (long p = count - 1; p >= 0; --p) {
+    if (values[p] == 1)
+      cube = m->Bdd_and(m->Bdd_var_by_index(p), cube);
+    else if (values[p] == 0)
+      cube = m->Bdd_and(m->Bdd_not(m->Bdd_var_by_index(p)), cube);
+  }
+  return cube;
+}
+
 }  // namespace
 
 int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
@@ -62,7 +78,7 @@ int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
     diagnostic += " because the variable ";
     diagnostic += diagnostic_text(m, equation->variable);
     diagnostic += "  depends on ";
-    diagnostic += diagnostic_text(m, m->Literals_to_bdd(result));
+    diagnostic += diagnostic_text(m, determined_cube(m, result, count));
     diagnostic += "\n\n and I don't know how to evaluate it!\n";
   }
 

@@ -14,8 +14,29 @@
 
 namespace {
 
+// True when f is a conjunction of literals (the constant 1 included).
+bool is_cube(bddpp_manager* m, bdd f)
+{
+  while (!m->Bdd_is_one_tautologic(f) && !m->Bdd_is_zero_tautologic(f)) {
+    const bdd high = m->Bdd_then(f);
+    if (m->Bdd_is_zero_tautologic(high)) {
+      f = m->Bdd_else(f);
+      continue;
+    }
+    if (!m->Bdd_is_zero_tautologic(m->Bdd_else(f)))
+      return false;
+    f = high;
+  }
+  return m->Bdd_is_one_tautologic(f);
+}
+
 std::string trace_text(bddpp_manager* m, const bdd& f)
 {
+  // A cube is its own and only sum of products: its text is that of its
+  // product, without the search for prime implicants, whose cost grows
+  // much faster than the cube.
+  if (!m->Bdd_is_one_tautologic(f) && is_cube(m, f))
+    return m->Print_product_to_String_pref_suff(".", "!", "", f, "", "");
   return m->Print_sop_to_String("+", ".", "!", "", f, 2);
 }
 

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 class FlexLexer;
 class bdd;
@@ -76,6 +78,14 @@ struct blif_signal_names {
   bool declares(const std::string& name) const;
   // Position of a latch output in `states`, -1 when it is none.
   int state_index(const std::string& name) const;
+  // Builds the tables that let the two questions above find a latch by
+  // hash rather than along the lists; call it once the lists are complete.
+  void index_latches();
+
+ private:
+  std::unordered_map<std::string, int> state_positions_;  // first position of each name
+  std::unordered_set<std::string> next_names_;
+  bool indexed_ = false;
 };
 
 class class_blif_parser {

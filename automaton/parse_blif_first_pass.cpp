@@ -268,6 +268,7 @@ int class_blif_parser::preparse(const char* filename)
                 repeated_nexts.empty();
   if (preparse_ok) {
     signal_names = found;
+    signal_names.index_latches();
     // Zeroed, so that a latch the grammar never reaches reads 0.
     initial_values = new int[signal_names.states.size()]();
     create_declaration();
@@ -285,10 +286,23 @@ std::list<std::string> blif_signal_names::layout() const
   return all;
 }
 
+void blif_signal_names::index_latches()
+{
+  state_positions_.clear();
+  next_names_.clear();
+  int index = 0;
+  for (const std::string& latch : states)
+    state_positions_.emplace(latch, index++);
+  next_names_.insert(nexts.begin(), nexts.end());
+  indexed_ = true;
+}
+
 bool blif_signal_names::declares(const std::string& name) const
 {
   if (inputs.count(name) || outputs.count(name) || locals.count(name))
     return true;
+  if (indexed_)
+    return state_positions_.count(name) != 0 || next_names_.count(name) != 0;
   for (const std::string& latch : states)
     if (latch == name)
       return true;
@@ -300,6 +314,10 @@ bool blif_signal_names::declares(const std::string& name) const
 
 int blif_signal_names::state_index(const std::string& name) const
 {
+  if (indexed_) {
+    const auto found = state_positions_.find(name);
+    return found == state_positions_.end() ? -1 : found->second;
+  }
   int index = 0;
   for (const std::string& latch : states) {
     if (latch == name)

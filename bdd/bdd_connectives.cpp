@@ -290,12 +290,20 @@ int bddpp_manager::Bdd_is_negvar(const bdd& f) {
 }
 
 int bddpp_manager::Bdd_is_cube(const bdd& f) {
-  if (f.node() == constant_node) return 1;
-  bdd t = Bdd_then(f);
-  if (Is_zero(t, constant_node)) return Bdd_is_cube(Bdd_else(f));
-  bdd e = Bdd_else(f);
-  if (Is_zero(e, constant_node)) return Bdd_is_cube(t);
-  return 0;
+  // Down the one branch that is not 0, as deep as the cube is long: a loop,
+  // not a recursion.
+  bdd g = f;
+  while (g.node() != constant_node) {
+    bdd t = Bdd_then(g);
+    if (Is_zero(t, constant_node)) {
+      g = Bdd_else(g);
+      continue;
+    }
+    bdd e = Bdd_else(g);
+    if (!Is_zero(e, constant_node)) return 0;
+    g = t;
+  }
+  return 1;
 }
 
 int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {

@@ -75,6 +75,21 @@ int Bddexpressionwood::global_tautology() {
 // ---------------------------------------------------------------------------
 // Restriction and quantification of every right member
 // ---------------------------------------------------------------------------
+namespace {
+
+// Whether f reads a variable the value array fixes: what the shared-support
+// test of f and the array's cube answers, without the support of the cube,
+// which would cost the cube's length for every right member.
+bool reads_a_literal_of(const bdd& f, const std::vector<int>& values) {
+  bddpp_manager* m = f.manager_ref();
+  for (long p : m->set_of_index_depend_on(f))
+    if (p >= 0 && p < static_cast<long>(values.size()) && values[static_cast<std::size_t>(p)] != 2)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
   // A cube (a state, on the test-path generator's road) is read into a value
   // array once; each right member then takes a single cofactor walk, which
@@ -97,7 +112,7 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
       e->expression = manager->Bdd_forall(f, by);
     } else if (!cube) {
       e->expression = manager->Bdd_reduce(f, by);
-    } else if (!manager->Bdd_is_tautology(f) && manager->exists_common_variables(f, by)) {
+    } else if (!manager->Bdd_is_tautology(f) && reads_a_literal_of(f, values)) {
       int link = 1;
       bdd_node* x = manager->Bdd_cube_reduce(f.link_type(), f.node(), values.data(), link);
       e->expression = bdd(manager, link, x);

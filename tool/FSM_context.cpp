@@ -4,9 +4,30 @@
 
 namespace {
 
-// Every function of a listing is written with the same operators.
+// True when f is a conjunction of literals (the constant 1 included).
+bool is_cube(bddpp_manager* m, bdd f)
+{
+  while (!m->Bdd_is_one_tautologic(f) && !m->Bdd_is_zero_tautologic(f)) {
+    const bdd high = m->Bdd_then(f);
+    if (m->Bdd_is_zero_tautologic(high)) {
+      f = m->Bdd_else(f);
+      continue;
+    }
+    if (!m->Bdd_is_zero_tautologic(m->Bdd_else(f)))
+      return false;
+    f = high;
+  }
+  return m->Bdd_is_one_tautologic(f);
+}
+
+// Every function of a listing is written with the same operators. A cube
+// (conditions, outputs and states mostly are) is its own and only sum of
+// products: its text is that of its product, without the search for prime
+// implicants, whose cost grows much faster than the cube.
 std::string listing_text(bddpp_manager* manager, const bdd& f)
 {
+  if (!manager->Bdd_is_one_tautologic(f) && is_cube(manager, f))
+    return manager->Print_product_to_String_pref_suff(" and ", "not ", "", f, "", "");
   return manager->Print_sop_to_String(" or ", " and ", "not ", "", f, 1);
 }
 

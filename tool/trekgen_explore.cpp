@@ -156,7 +156,9 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
 
   FSM_context start;
   start.define_manager(m);
-  start.add_state(m->Literals_to_bdd(step.data()));
+  // The initial values fill the state positions only: their cube, built
+  // from the bottom, is the cube of the whole array.
+  start.add_state(first_entries_cube(m, step.data(), state_count));
   // Texts of the functions listed so far; its handles go when the
   // exploration ends, long before the manager.
   FSM_context_texts texts;
