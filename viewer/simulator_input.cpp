@@ -1,51 +1,22 @@
 // Simulator input panels: "Signal" and "Sticky" check lists with "GO",
 // "INIT" and "QUIT", polled by the computing code.
 #include "viewer/simulator.h"
+#include "viewer/panel_parts.h"
 #include "dialogs/formspp.h"
 #include "utilities/Stringpp.h"
 #include "utilities/g_time.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
-
-#include <iostream>
-
-namespace {
-
-Fl_Widget* panel_button(int x, int y, const char* label)
-{
-  Fl_Button* button = fl_add_button(0, x, y, 60, 20, label);
-  button->labelfont(FL_TIMES);
-  button->labelsize(12);
-  return button;
-}
-
-// The position of a variable of the manager, or -1 (with a message) for a
-// constant, a null handle or a function of another manager.
-long variable_position(bddpp_manager* manager, const bdd& f, const char* where)
-{
-  if (manager && f.manager_ref() == manager && f.node()) {
-    const long position = manager->Bdd_if_index(f);
-    if (position >= 0)
-      return position;
-  }
-  std::cerr << where << ": not a variable of the panel's manager, ignored" << std::endl;
-  return -1;
-}
-
-}  // namespace
 
 OFD_simulator_input_base::OFD_simulator_input_base(int h)
 {
   if (fl_dialogs_headless())
     return;
   own_window_ = true;
-  window = fl_bgn_form(FL_NO_BOX, 400, h);
-  new Fl_Box(FL_FLAT_BOX, 0, 0, 400, h, "");
+  window = panel_parts::open_own_window(400, h);
   build(0, h);
   // The forms layer's own closing would turn the layout upside down (its
   // y axis points up): the positions here are from the top-left corner.
@@ -63,11 +34,7 @@ OFD_simulator_input_base::OFD_simulator_input_base(Fl_Window* parent, int x0, in
 
 OFD_simulator_input_base::~OFD_simulator_input_base()
 {
-  if (!window)
-    return;
-  window->hide();
-  if (own_window_)
-    delete window;
+  panel_parts::close_window(window, own_window_);
 }
 
 void OFD_simulator_input_base::build(int x0, int h)
@@ -78,9 +45,9 @@ void OFD_simulator_input_base::build(int x0, int h)
   signals->type(FL_MULTI_BROWSER);
   sticky = new Fl_Check_Browser(x0 + 210, 30, 180, h - 70);
   sticky->type(FL_MULTI_BROWSER);
-  go_button = panel_button(x0 + 180, h - 30, "GO");
-  init_button = panel_button(x0 + 10, h - 30, "INIT");
-  quit_button = panel_button(x0 + 330, h - 30, "QUIT");
+  go_button = panel_parts::button(x0 + 180, h - 30, 60, 20, "GO");
+  init_button = panel_parts::button(x0 + 10, h - 30, 60, 20, "INIT");
+  quit_button = panel_parts::button(x0 + 330, h - 30, 60, 20, "QUIT");
 }
 
 void OFD_simulator_input_base::add_item(const std::string& name)
@@ -151,17 +118,18 @@ void OFD_simulator_input::add(const std::string& name)
 void OFD_simulator_input::check(int* init_flag, int* quit_flag, int* values)
 {
   for (;;) {
+    // Every pass answers: one that reads no button clears both flags.
     const Read read = poll();
     if (read == quit) {
       *quit_flag = 1;
-    } else if (read != none) {
+    } else {
       *quit_flag = 0;
       if (read == init) {
         uncheck_all_signals();
         *init_flag = 1;
       } else {
         *init_flag = 0;
-        for (int item = 1; item <= count; ++item) {
+        for (int item = 1; read == go && item <= count; ++item) {
           values[item - 1] = signal_checked(item) ? 1 : 0;
           if (!sticky_checked(item))
             uncheck_signal(item);
@@ -200,7 +168,7 @@ OFD_bdd_simulator_input::~OFD_bdd_simulator_input() = default;
 
 void OFD_bdd_simulator_input::add(bdd f)
 {
-  const long position = variable_position(manager, f, "OFD_bdd_simulator_input::add()");
+  const long position = panel_parts::variable_position(manager, f, "OFD_bdd_simulator_input::add()");
   if (position < 0)
     return;
   variables.push_back(position);

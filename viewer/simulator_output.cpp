@@ -1,11 +1,11 @@
 // Simulator output panels: one coloured box per signal, paged.
 #include "viewer/simulator.h"
+#include "viewer/panel_parts.h"
 #include "dialogs/formspp.h"
 #include "utilities/Stringpp.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
-#include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
@@ -36,14 +36,6 @@ int last_page(int count, int rows)
   return (count - 1) / rows;
 }
 
-Fl_Widget* page_button(int x, int y, const char* label)
-{
-  Fl_Button* button = fl_add_button(0, x, y, 20, 20, label);
-  button->labelfont(FL_TIMES);
-  button->labelsize(12);
-  return button;
-}
-
 }  // namespace
 
 OFD_simulator_output_base::OFD_simulator_output_base(int h, const char* title) : x0(0), rows_(rows_for(h))
@@ -51,10 +43,9 @@ OFD_simulator_output_base::OFD_simulator_output_base(int h, const char* title) :
   if (fl_dialogs_headless())
     return;
   own_window_ = true;
-  window = fl_bgn_form(FL_NO_BOX, 240, h);
-  new Fl_Box(FL_FLAT_BOX, 0, 0, 240, h, "");
-  plus_button = page_button(70, h - 30, "+");
-  minus_button = page_button(30, h - 30, "-");
+  window = panel_parts::open_own_window(240, h);
+  plus_button = panel_parts::button(70, h - 30, 20, 20, "+");
+  minus_button = panel_parts::button(30, h - 30, 20, 20, "-");
   build(h);
   // The forms layer's own closing would turn the layout upside down (its
   // y axis points up): the positions here are from the top-left corner.
@@ -73,18 +64,14 @@ OFD_simulator_output_base::OFD_simulator_output_base(Fl_Window* parent, int x0_,
   Fl_FormsText* caption = new Fl_FormsText(FL_NO_BOX, x0 + 80, 10, 40, 20);
   caption->copy_label(title ? title : "");
   caption->align(FL_ALIGN_LEFT);
-  plus_button = page_button(x0 + 150, h - 30, "+");
-  minus_button = page_button(x0 + 70, h - 30, "-");
+  plus_button = panel_parts::button(x0 + 150, h - 30, 20, 20, "+");
+  minus_button = panel_parts::button(x0 + 70, h - 30, 20, 20, "-");
   build(h);
 }
 
 OFD_simulator_output_base::~OFD_simulator_output_base()
 {
-  if (!window)
-    return;
-  window->hide();
-  if (own_window_)
-    delete window;
+  panel_parts::close_window(window, own_window_);
 }
 
 void OFD_simulator_output_base::build(int h)
@@ -252,16 +239,9 @@ OFD_bdd_simulator_output::~OFD_bdd_simulator_output() = default;
 
 void OFD_bdd_simulator_output::add(bdd f)
 {
-  // A constant or another manager's function has no variable position: its
-  // name cannot be asked.
-  long position = -1;
-  if (f.manager_ref() == manager && f.node())
-    position = manager->Bdd_if_index(f);
-  if (position < 0) {
-    std::cerr << "OFD_bdd_simulator_output::add(): not a variable of the panel's manager, ignored"
-              << std::endl;
+  const long position = panel_parts::variable_position(manager, f, "OFD_bdd_simulator_output::add()");
+  if (position < 0)
     return;
-  }
   positions.push_back(position);
   append(manager->Name_var_by_index(position));
 }

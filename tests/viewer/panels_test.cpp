@@ -4,6 +4,7 @@
 
 #include "dialogs/formspp.h"
 #include "tests/dialogs/robot.h"
+#include "tests/viewer/screenshot.h"
 #include "viewer/simulator.h"
 
 #include <FL/Fl_Box.H>
@@ -75,23 +76,6 @@ Shown shown(const OFD_simulator_output_base& panel)
 
 constexpr int three_rows = 85 + 3 * 16;
 
-void screenshot(Fl_Window* w, const std::string& name)
-{
-  const char* folder = std::getenv("TREKGEN_SCREENSHOTS");
-  if (!folder || !w)
-    return;
-  for (int i = 0; i < 25; ++i)  // lets the window be mapped and drawn
-    Fl::wait(0.02);
-  Fl::flush();
-  w->make_current();
-  uchar* rgb = fl_read_image(nullptr, 0, 0, w->w(), w->h());
-  if (!rgb)
-    return;
-  std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
-  out << "P6\n" << w->w() << ' ' << w->h() << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb), static_cast<std::streamsize>(w->w()) * w->h() * 3);
-  delete[] rgb;
-}
 
 }  // namespace
 
@@ -349,8 +333,10 @@ TEST_F(InputPanels, GoInitAndQuit)
     panel.check(&init, &quit, values);
     EXPECT_FALSE(script.timed_out());
   }
+  // "QUIT" leaves the init flag alone, but the passes that read no button
+  // before it have set both flags to 0.
   EXPECT_EQ(quit, 1);
-  EXPECT_EQ(init, 5);
+  EXPECT_EQ(init, 0);
 }
 
 TEST_F(InputPanels, ClosingTheWindowEndsAWaitingCheck)

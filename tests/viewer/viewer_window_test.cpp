@@ -2,6 +2,7 @@
 #include "dialogs/formspp.h"
 #include "tests/consumer_tools.h"
 #include "tests/dialogs/robot.h"
+#include "tests/viewer/screenshot.h"
 #include "viewer/afficheur.h"
 
 #include <FL/Fl_Browser.H>
@@ -73,23 +74,6 @@ Script::Action when_up(OFD_afficheur& v, std::function<void()> act)
   };
 }
 
-// Writes the window as a PPM picture when TREKGEN_SCREENSHOTS names a
-// folder (to look at it; the tests do not compare pictures).
-void screenshot(Fl_Window* w, const std::string& name)
-{
-  const char* folder = std::getenv("TREKGEN_SCREENSHOTS");
-  if (!folder)
-    return;
-  Fl::flush();
-  w->make_current();
-  uchar* rgb = fl_read_image(nullptr, 0, 0, w->w(), w->h());
-  if (!rgb)
-    return;
-  std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
-  out << "P6\n" << w->w() << ' ' << w->h() << "\n255\n";
-  out.write(reinterpret_cast<const char*>(rgb), static_cast<std::streamsize>(w->w()) * w->h() * 3);
-  delete[] rgb;
-}
 
 }  // namespace
 
