@@ -21,12 +21,23 @@ bool is_variable_node(const bddpp_manager* m, const bdd_node* x) {
          x->else_node == m->constant_node && x->else_link_type == -1;
 }
 
+// Whether the right member is a single variable that names an output: an
+// output port cannot be read, so its copy reads the variable's element.
+template <class Outputs>
+bool copies_output(const Bddexpression& e, bddpp_manager* m, const Outputs& is_output) {
+  return m->Bdd_is_var(e.expression) && is_output(m->Name_var_by_bdd(e.expression));
+}
+
 void vhdl_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
-                   const std::string& array, bool output) {
+                   const std::string& array, bool output, bool copies_output) {
   const std::string left = m->Name_var_by_bdd(e.variable);
   if (output) {
     m->Print_node_for_eval_VHDL(array, os, e.expression.node());
     os << "      -- final output evaluation of " << left << " in process";
+    return;
+  }
+  if (copies_output) {
+    os << "      " << left << " <= " << array << "(" << e.expression.node()->global_id << ");";
     return;
   }
   if (m->Bdd_is_var(e.expression)) {
@@ -140,12 +151,14 @@ std::map<long, std::string> undriven_elements(const Bddexpressionwood& w,
     }
   };
   // Roots read by the equation lines (an equation x = a of a non-output
-  // reads the signal a, not an element, except in the vexa form) and by the
-  // output lines.
+  // reads the signal a, not an element, except in the vexa form and when a
+  // is an output) and by the output lines.
+  const auto is_output = [&](const std::string& name) { return outputs.has(name); };
   for (long p : order) {
     const Bddexpression& e = *w.exp_table[static_cast<std::size_t>(p)];
     if (!writable(e)) continue;
-    if (!vexa && !outputs.has(m->Name_var_by_bdd(e.variable)) && m->Bdd_is_var(e.expression))
+    if (!vexa && !outputs.has(m->Name_var_by_bdd(e.variable)) && m->Bdd_is_var(e.expression) &&
+        !copies_output(e, m, is_output))
       continue;
     walk(e.expression.node());
   }
@@ -163,7 +176,9 @@ void Bddexpression::put_vhdl(std::ostream& os, const std::string& array,
                              const std::list<std::string>& outputs) const {
   bddpp_manager* m = writable(*this);
   if (!m) return;
-  vhdl_equation(*this, m, os, array, item_in(outputs, m->Name_var_by_bdd(variable)));
+  const auto is_output = [&](const std::string& name) { return item_in(outputs, name); };
+  vhdl_equation(*this, m, os, array, is_output(m->Name_var_by_bdd(variable)),
+                copies_output(*this, m, is_output));
 }
 
 void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
@@ -213,10 +228,12 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
     os << "      " << array << "(" << element.first << ") <= " << element.second << ";";
     line_end(os);
   }
+  const auto is_output = [&](const std::string& name) { return out.has(name); };
   for (long p : order) {
     const Bddexpression& e = *at(p);
     if (bddpp_manager* m = writable(e))
-      vhdl_equation(e, m, os, array, out.has(m->Name_var_by_bdd(e.variable)));
+      vhdl_equation(e, m, os, array, is_output(m->Name_var_by_bdd(e.variable)),
+                    copies_output(e, m, is_output));
     line_end(os);
   }
 }
@@ -229,7 +246,7 @@ namespace {
 void vexa_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
                    const std::string& array, bool output) {
   if (output) {
-    vhdl_equation(e, m, os, array, true);
+    vhdl_equation(e, m, os, array, true, false);
     return;
   }
   const long left = e.variable.node()->global_id;

@@ -17,14 +17,20 @@ using cosim::Sequence;
 const char* const arduino_core = "/usr/share/arduino/hardware/arduino/avr/cores/arduino";
 const char* const arduino_variant = "/usr/share/arduino/hardware/arduino/avr/variants/standard";
 
-// An output read by other equations: y reads the output x, and the next
-// state reads the output y.
+// An output read by other equations: y reads the output x, the next
+// state n reads the output y, and the next state w is a copy of y.
 const char* const readback_text =
     ".model readback\n"
     ".inputs a b\n"
-    ".outputs x y\n"
+    ".outputs x y z\n"
     ".latch n s 0\n"
     ".latch m t 1\n"
+    ".latch w u 0\n"
+    ".names y w\n"
+    "1 1\n"
+    ".names u b z\n"
+    "10 1\n"
+    "01 1\n"
     ".names a s x\n"
     "11 1\n"
     "00 1\n"

@@ -149,6 +149,26 @@ TEST_F(WriterText, VhdlAssignsTheElementsThatNoInputLineDrives) {
   EXPECT_NE(rest.find("      -- final output evaluation of y in process\n"), std::string::npos);
 }
 
+// y = x copies the output x: an output port cannot be read in VHDL, so y
+// reads x's element, which takes the value of x's root.
+TEST_F(WriterText, VhdlReadsAnOutputThroughItsElement) {
+  eq("x", And(v("a"), v("b")));  // node 7
+  eq("y", v("x"));
+  w.compute_dates();
+  std::list<std::string> inputs{"a", "b"}, outputs{"x"}, empty;
+  w.Put_vhdl(out, "n", inputs, outputs, empty, empty);
+  const std::string text = take();
+  EXPECT_NE(text.find("-- actualisation\n      n(4) <= n(7);\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n      y <= n(4);\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("<= x;"), std::string::npos) << text;
+  w.manager->Bdd_global_clear_marks();
+  at(3)->put_vhdl(out, "n", outputs);
+  EXPECT_EQ(take(), "      y <= n(4);");
+  std::list<std::string> none;
+  at(3)->put_vhdl(out, "n", none);
+  EXPECT_EQ(take(), "      y <= x;");
+}
+
 TEST_F(WriterText, VhdlOfInputsOnlyKeepsItsTextAndSkipsOutputsWithoutRightMember) {
   eq("x", Not(v("a")));
   std::set<long> reads{0};
