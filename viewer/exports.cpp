@@ -22,6 +22,18 @@ bool write_file(const std::string& name, Write write)
   return !file.fail();
 }
 
+// Writes the named export in the working folder and tells the user whether
+// it was made.
+template <class Write>
+void export_file(int language, const std::string& name, Write write)
+{
+  const bool made = write_file(name, write);
+  if (language == 0)
+    fl_show_Smessages(std::string(made ? "" : "echec de la ") + "generation du fichier " + name);
+  else
+    fl_show_Smessages("generation of " + name + (made ? " file" : " file failed"));
+}
+
 }  // namespace
 
 void OFD_afficheur::fichier_pdf()
@@ -32,10 +44,7 @@ void OFD_afficheur::fichier_pdf()
     imprime_tmp_pdf();
     return;
   }
-  if (write_file("tmp.pdf", [this](std::fstream& file) { print->imprime_pdf(file); }))
-    fl_show_Smessages(say("generation du fichier tmp.pdf", "generation of tmp.pdf file"));
-  else
-    fl_show_Smessages(say("echec de la generation du fichier tmp.pdf", "generation of tmp.pdf file failed"));
+  export_file(language, "tmp.pdf", [this](std::fstream& file) { print->imprime_pdf(file); });
 }
 
 // The document goes to a private file: the user's own tmp.pdf is neither
@@ -62,10 +71,7 @@ void OFD_afficheur::fichier_texte()
 {
   if (!text)
     return;
-  if (write_file("tmp.txt", [this](std::fstream& file) { text->imprime(file); }))
-    fl_show_Smessages(say("generation du fichier tmp.txt", "generation of tmp.txt file"));
-  else
-    fl_show_Smessages(say("echec de la generation du fichier tmp.txt", "generation of tmp.txt file failed"));
+  export_file(language, "tmp.txt", [this](std::fstream& file) { text->imprime(file); });
 }
 
 void OFD_afficheur::imprime_tmp_ps()
