@@ -16,33 +16,15 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
-#include "automaton/lex.blif.h"
-#include "automaton/parse_blif.h"
+#include "tests/automaton/writers_cosim.h"
 
 namespace ops {
 
-// The automaton of a BLIF file, sorted; null when the reader refused it.
+// The automaton of a BLIF file, read the way the tool reads it and sorted;
+// null when the reader refused it.
 inline std::unique_ptr<b_automaton> load_blif(const std::string& path)
 {
-  class_blif_parser reader;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open())
-    return nullptr;
-  std::ostringstream log;
-  blifFlexLexer lexer(&in, &log);
-  reader.lexer = &lexer;
-  ::testing::internal::CaptureStderr();
-  reader.preparse(path.c_str());
-  lexer.yyrestart(&in);
-  std::fstream trace;
-  const int result = reader.parse(trace, 0);
-  ::testing::internal::GetCapturedStderr();
-  std::unique_ptr<b_automaton> automaton(reader.automaton);
-  if (result != 0)
-    return nullptr;
-  if (automaton)
-    automaton->sort();
-  return automaton;
+  return cosim::read_blif(path);
 }
 
 // The same from a text, through a scratch file that is removed again.
@@ -63,7 +45,7 @@ inline std::unique_ptr<b_automaton> load_blif_text(const std::string& text)
 
 inline std::string example(const std::string& name)
 {
-  return std::string(TREKGEN_SOURCE_DIR) + "/examples/" + name + ".blif";
+  return cosim::example_path(name);
 }
 
 // A public circuit's path, or empty when the folder is absent.
