@@ -190,6 +190,31 @@ TEST_F(SharedTest, MapWithoutRenamingOfAnEquationVariableEndsTheProcess) {
               "Warning: no renaming for : y\nError: no renaming for : y\n");
 }
 
+// A defined equation without right member (no definition text, no BDD) is
+// copied as it is on both roads, with nothing renamed and nothing written.
+TEST_F(IncludeTest, RightMemberWithoutNodeStaysWithoutNode) {
+  declare({"a", "y"});
+  eq("y", bdd());
+  ASSERT_EQ(at(1)->abstraction, 0);
+  Bddexpressionwood shared_source(w.manager);
+  shared_source.shared_manager = 1;
+  new Bddexpression("y", &shared_source, v("y"), bdd(), 0, 0);
+  Bddexpressionwood own_source;
+  new Bddexpression("y", &own_source, own_source.New_var_last("y"), bdd(), 0, 0);
+
+  testing::internal::CaptureStderr();
+  w.Include_wood_instance(shared_source, std::string("_s"));
+  w.Include_wood_instance(own_source, std::string("_o"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (const char* name : {"y_s", "y_o"}) {
+    const Bddexpression* c = named(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->abstraction, 0) << name;
+    EXPECT_EQ(c->expression.node(), nullptr) << name;
+  }
+  vars.clear();
+}
+
 TEST_F(IncludeTest, ForestIncludedIntoItself) {
   declare({"a", "y"});
   eq("y", Not(v("a")), 0, 0, 3);
