@@ -27,12 +27,7 @@ void Bddexpression::put_blif(std::ostream& os, const std::string& prefix) const 
 }
 
 void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix) const {
-  if (!manager) return;
-  manager->Bdd_global_clear_marks();
-  for (long p : earliest_sort()) {
-    at(p)->put_blif(os, prefix);
-    line_end(os);
-  }
+  node_network(*this, os, [&](const Bddexpression& e) { e.put_blif(os, prefix); });
 }
 
 void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix,

@@ -92,31 +92,23 @@ void Bddexpression::put_ino_grafcet(std::ostream& os, const std::string& array,
 void Bddexpressionwood::Put_c(std::ostream& os, const std::string& array,
                               const std::list<std::string>& pointers, const std::string& prefix,
                               const std::string& suffix) const {
-  if (!manager) return;
-  manager->Bdd_global_clear_marks();
   const name_set star(pointers);
-  for (long p : earliest_sort()) {
-    const Bddexpression& e = *at(p);
+  node_network(*this, os, [&](const Bddexpression& e) {
     if (bddpp_manager* m = writable(e))
       c_equation(e, m, os, array, star.has(m->Name_var_by_bdd(e.variable)), prefix, suffix);
-    line_end(os);
-  }
+  });
 }
 
 void Bddexpressionwood::Put_ino_grafcet(std::ostream& os, const std::string& array,
                                         const std::list<std::string>& actions,
                                         const std::string& prefix, const std::string& suffix,
                                         const std::vector<int>& pulse_flags) const {
-  if (!manager) return;
-  manager->Bdd_global_clear_marks();
   const name_set act(actions);
-  for (long p : earliest_sort()) {
-    const Bddexpression& e = *at(p);
+  node_network(*this, os, [&](const Bddexpression& e) {
     if (bddpp_manager* m = writable(e))
       ino_equation(e, m, os, array, act.has(m->Name_var_by_bdd(e.variable)), prefix, suffix,
                    pulse_flags);
-    line_end(os);
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -90,14 +90,14 @@ class input_lines {
 // Output assignments of the process: positions in ascending order, an output
 // without right member gets no line (there is no node to name).
 void vhdl_output_lines(const Bddexpressionwood& w, std::ostream& os, const std::string& array,
-                       const name_set& outputs, const char* indent) {
+                       const name_set& outputs) {
   bddpp_manager* m = w.manager;
   for (long p = 0; p < w.nb_vars; ++p) {
     const Bddexpression* e = w.exp_table[static_cast<std::size_t>(p)];
     if (!e || !present(e->expression)) continue;
     const std::string name = m->Name_var_by_index(p);
     if (!outputs.has(name)) continue;
-    os << indent << name << " <= " << e->expression.vhdl_node_name(array) << ";";
+    os << "      " << name << " <= " << e->expression.vhdl_node_name(array) << ";";
     line_end(os);
   }
 }
@@ -170,79 +170,7 @@ std::map<long, std::string> undriven_elements(const Bddexpressionwood& w,
   return result;
 }
 
-}  // namespace
-
-void Bddexpression::put_vhdl(std::ostream& os, const std::string& array,
-                             const std::list<std::string>& outputs) const {
-  bddpp_manager* m = writable(*this);
-  if (!m) return;
-  const auto is_output = [&](const std::string& name) { return item_in(outputs, name); };
-  vhdl_equation(*this, m, os, array, is_output(m->Name_var_by_bdd(variable)),
-                copies_output(*this, m, is_output));
-}
-
-void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
-                                 const std::list<std::string>& inputs,
-                                 const std::list<std::string>& outputs,
-                                 const std::list<std::string>& reset_lines,
-                                 const std::list<std::string>& update_lines) const {
-  if (!manager) return;
-  manager->Bdd_global_clear_marks();
-  const std::list<long> order = earliest_sort();
-  const name_set in(inputs), out(outputs);
-  const input_lines lines(manager, inputs);
-
-  os << "process (reset,clk)";
-  line_end(os);
-  os << "begin";
-  line_end(os);
-  os << "  if (reset = '0') then ";
-  line_end(os);
-  for (const std::string& name : outputs) {
-    os << "    " << name << " <= '0';";
-    line_end(os);
-  }
-  for (const std::string& line : reset_lines) {
-    os << "    " << line << ";";
-    line_end(os);
-  }
-  lines.reset(os, array);
-  os << "  elsif ( clk'event and clk='1') then ";
-  line_end(os);
-  lines.latch(os, array);
-  os << "  elsif ( clk'event and clk='0') then ";
-  line_end(os);
-  vhdl_output_lines(*this, os, array, out, "      ");
-  for (const std::string& line : update_lines) {
-    os << "    " << line << ";";
-    line_end(os);
-  }
-  os << "   end if;";
-  line_end(os);
-  os << "end process;";
-  line_end(os);
-  line_end(os);
-  os << "-- actualisation";
-  line_end(os);
-  for (const auto& element : undriven_elements(*this, order, array, in, out, false)) {
-    os << "      " << array << "(" << element.first << ") <= " << element.second << ";";
-    line_end(os);
-  }
-  const auto is_output = [&](const std::string& name) { return out.has(name); };
-  for (long p : order) {
-    const Bddexpression& e = *at(p);
-    if (bddpp_manager* m = writable(e))
-      vhdl_equation(e, m, os, array, is_output(m->Name_var_by_bdd(e.variable)),
-                    copies_output(e, m, is_output));
-    line_end(os);
-  }
-}
-
-// ---------------------------------------------------------------------------
-// The vexa form: left members are node elements too
-// ---------------------------------------------------------------------------
-namespace {
-
+// The vexa form writes its left members as node elements too.
 void vexa_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
                    const std::string& array, bool output) {
   if (output) {
@@ -261,7 +189,86 @@ void vexa_equation(const Bddexpression& e, bddpp_manager* m, std::ostream& os,
      << e.expression.node()->global_id << ");";
 }
 
+void put_line(std::ostream& os, const std::string& text) {
+  os << text;
+  line_end(os);
+}
+
+// The caller's statements, indented and ended with ";".
+void put_statements(std::ostream& os, const std::list<std::string>& statements) {
+  for (const std::string& statement : statements) put_line(os, "    " + statement + ";");
+}
+
+// The clocked process and the concurrent statements after it. The plain
+// form assigns the outputs at the falling edge and writes the register
+// updates there; the vexa form updates the registers at the rising edge
+// before the inputs, assigns the outputs after the process and writes its
+// left members as node elements.
+void put_process(const Bddexpressionwood& w, std::ostream& os, const std::string& array,
+                 const std::list<std::string>& inputs, const std::list<std::string>& outputs,
+                 const std::list<std::string>& reset_lines,
+                 const std::list<std::string>& update_lines, bool vexa) {
+  if (!w.manager) return;
+  w.manager->Bdd_global_clear_marks();
+  const std::list<long> order = w.earliest_sort();
+  const name_set in(inputs), out(outputs);
+  const input_lines lines(w.manager, inputs);
+
+  put_line(os, "process (reset,clk)");
+  put_line(os, "begin");
+  put_line(os, "  if (reset = '0') then ");
+  if (!vexa)
+    for (const std::string& name : outputs) put_line(os, "    " + name + " <= '0';");
+  put_statements(os, reset_lines);
+  lines.reset(os, array);
+  put_line(os, "  elsif ( clk'event and clk='1') then ");
+  if (vexa) put_statements(os, update_lines);
+  lines.latch(os, array);
+  if (!vexa) {
+    put_line(os, "  elsif ( clk'event and clk='0') then ");
+    vhdl_output_lines(w, os, array, out);
+    put_statements(os, update_lines);
+  }
+  put_line(os, "   end if;");
+  put_line(os, "end process;");
+  line_end(os);
+  put_line(os, "-- actualisation");
+  if (vexa) vhdl_output_lines(w, os, array, out);
+  for (const auto& element : undriven_elements(w, order, array, in, out, vexa))
+    put_line(os, "      " + array + "(" + std::to_string(element.first) + ") <= " +
+                     element.second + ";");
+  const auto is_output = [&](const std::string& name) { return out.has(name); };
+  for (long p : order) {
+    const Bddexpression& e = *w.exp_table[static_cast<std::size_t>(p)];
+    if (bddpp_manager* m = writable(e)) {
+      const bool output = is_output(m->Name_var_by_bdd(e.variable));
+      if (vexa)
+        vexa_equation(e, m, os, array, output);
+      else
+        vhdl_equation(e, m, os, array, output, copies_output(e, m, is_output));
+    }
+    line_end(os);
+  }
+}
+
 }  // namespace
+
+void Bddexpression::put_vhdl(std::ostream& os, const std::string& array,
+                             const std::list<std::string>& outputs) const {
+  bddpp_manager* m = writable(*this);
+  if (!m) return;
+  const auto is_output = [&](const std::string& name) { return item_in(outputs, name); };
+  vhdl_equation(*this, m, os, array, is_output(m->Name_var_by_bdd(variable)),
+                copies_output(*this, m, is_output));
+}
+
+void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& array,
+                                 const std::list<std::string>& inputs,
+                                 const std::list<std::string>& outputs,
+                                 const std::list<std::string>& reset_lines,
+                                 const std::list<std::string>& update_lines) const {
+  put_process(*this, os, array, inputs, outputs, reset_lines, update_lines, false);
+}
 
 void Bddexpression::put_vhdl_vexa(std::ostream& os, const std::string& array,
                                   const std::list<std::string>& outputs) const {
@@ -275,46 +282,5 @@ void Bddexpressionwood::Put_vhdl_vexa(std::ostream& os, const std::string& array
                                       const std::list<std::string>& outputs,
                                       const std::list<std::string>& reset_lines,
                                       const std::list<std::string>& update_lines) const {
-  if (!manager) return;
-  manager->Bdd_global_clear_marks();
-  const std::list<long> order = earliest_sort();
-  const name_set in(inputs), out(outputs);
-  const input_lines lines(manager, inputs);
-
-  os << "process (reset,clk)";
-  line_end(os);
-  os << "begin";
-  line_end(os);
-  os << "  if (reset = '0') then ";
-  line_end(os);
-  for (const std::string& line : reset_lines) {
-    os << "    " << line << ";";
-    line_end(os);
-  }
-  lines.reset(os, array);
-  os << "  elsif ( clk'event and clk='1') then ";
-  line_end(os);
-  for (const std::string& line : update_lines) {
-    os << "    " << line << ";";
-    line_end(os);
-  }
-  lines.latch(os, array);
-  os << "   end if;";
-  line_end(os);
-  os << "end process;";
-  line_end(os);
-  line_end(os);
-  os << "-- actualisation";
-  line_end(os);
-  vhdl_output_lines(*this, os, array, out, "      ");
-  for (const auto& element : undriven_elements(*this, order, array, in, out, true)) {
-    os << "      " << array << "(" << element.first << ") <= " << element.second << ";";
-    line_end(os);
-  }
-  for (long p : order) {
-    const Bddexpression& e = *at(p);
-    if (bddpp_manager* m = writable(e))
-      vexa_equation(e, m, os, array, out.has(m->Name_var_by_bdd(e.variable)));
-    line_end(os);
-  }
+  put_process(*this, os, array, inputs, outputs, reset_lines, update_lines, true);
 }
