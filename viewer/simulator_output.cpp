@@ -36,6 +36,8 @@ int last_page(int count, int rows)
   return (count - 1) / rows;
 }
 
+void ignore_press(Fl_Widget*, void*) {}
+
 }  // namespace
 
 OFD_simulator_output_base::OFD_simulator_output_base(int h, const char* title) : x0(0), rows_(rows_for(h))
@@ -71,6 +73,11 @@ OFD_simulator_output_base::OFD_simulator_output_base(Fl_Window* parent, int x0_,
 
 OFD_simulator_output_base::~OFD_simulator_output_base()
 {
+  // In a parent window the page buttons stay after the panel has gone: a
+  // press must no longer reach it.
+  for (Fl_Widget* button : {plus_button, minus_button})
+    if (button)
+      button->callback(ignore_press);
   panel_parts::close_window(window, own_window_);
 }
 

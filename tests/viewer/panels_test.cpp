@@ -399,3 +399,35 @@ TEST_F(InputPanels, BddPanelGivesTheMinterm)
   }
   EXPECT_EQ(result, manager.Bdd_one());
 }
+
+class OutputPanelWidgets : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    fl_dialogs_force_headless(false);
+    if (fl_dialogs_headless())
+      GTEST_SKIP() << "no display";
+  }
+};
+
+// A panel built into a parent window leaves its widgets there when it goes;
+// its page buttons must not reach the panel any more.
+TEST_F(OutputPanelWidgets, PageButtonsOutliveAPanelInAParentWindow)
+{
+  bddpp_manager manager;
+  const bdd v = manager.New_var_last("v");
+  Fl_Window parent(600, 300);
+  std::vector<Fl_Widget*> buttons;
+  {
+    OFD_simulator_output plain(&parent, 0, 300, "plain");
+    OFD_bdd_simulator_output symbolic(&parent, &manager, 300, 300, "symbolic");
+    parent.end();
+    plain.add("p");
+    symbolic.add(v);
+    buttons = {plain.my_plus_button(), plain.my_moins_button(), symbolic.my_plus_button(),
+               symbolic.my_moins_button()};
+  }
+  for (Fl_Widget* button : buttons)
+    button->do_callback();
+  EXPECT_FALSE(parent.shown());
+}
