@@ -289,6 +289,27 @@ void put_property(std::ostream& out, const std::string& name, bool output)
       << '\n';
 }
 
+// "// Initialisation methods of the automaton boolean <kind>:" and the head
+// of the method.
+void put_reset_head(std::ostream& out, const char* kind, const char* method)
+{
+  out << "// Initialisation methods of the automaton boolean " << kind << ":" << '\n'
+      << '\n'
+      << " private void " << method << "()" << '\n'
+      << " {" << '\n'
+      << '\n';
+}
+
+// A reset method that clears the fields, closed.
+void put_reset_fields(std::ostream& out, const char* kind, const char* method,
+                      const std::string* names, int count)
+{
+  put_reset_head(out, kind, method);
+  for (int k = 0; k < count; ++k)
+    out << "   " << names[k] << " = false" << ";" << '\n' << '\n';
+  out << " }" << '\n' << '\n';
+}
+
 }  // namespace
 
 void b_automaton::CSHARP_put(std::ostream& out, int, const std::string& model)
@@ -362,29 +383,9 @@ void b_automaton::CSHARP_put(std::ostream& out, int, const std::string& model)
       << '\n'
       << " }" << '\n'
       << '\n';
-  out << "// Initialisation methods of the automaton boolean inputs:" << '\n'
-      << '\n'
-      << " private void " << "Reset_Inputs" << "()" << '\n'
-      << " {" << '\n'
-      << '\n';
-  for (int k = 0; k < inputs_number; ++k)
-    out << "   " << inputs[k] << " = false" << ";" << '\n' << '\n';
-  out << " }" << '\n'
-      << '\n'
-      << "// Initialisation methods of the automaton boolean outputs:" << '\n'
-      << '\n'
-      << " private void " << "Reset_Outputs" << "()" << '\n'
-      << " {" << '\n'
-      << '\n';
-  for (int k = 0; k < outputs_number; ++k)
-    out << "   " << outputs[k] << " = false" << ";" << '\n' << '\n';
-  out << " }" << '\n'
-      << '\n'
-      << "// Initialisation methods of the automaton boolean registers:" << '\n'
-      << '\n'
-      << " private void " << "Reset_Registers" << "()" << '\n'
-      << " {" << '\n'
-      << '\n';
+  put_reset_fields(out, "inputs", "Reset_Inputs", inputs, inputs_number);
+  put_reset_fields(out, "outputs", "Reset_Outputs", outputs, outputs_number);
+  put_reset_head(out, "registers", "Reset_Registers");
   for (int i = 0; i < n; ++i)
     out << "  " << prefix << state_vars[i] << " = "
         << (initial_values[i] == 1 ? "!false" : "false") << ";" << '\n'
