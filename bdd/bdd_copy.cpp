@@ -147,21 +147,6 @@ bdd Copy_handle(bddpp_manager* destination, bddpp_manager* source, const bdd& f,
   return bdd(destination, f.link_type(), r);
 }
 
-// Handle-level copy through a map, by Shannon expansion on cofactors.
-struct handle_copier : bdd_handle_recursion<handle_copier> {
-  const long* map;
-  handle_copier(bddpp_manager* destination, bddpp_manager* source, const long* m)
-      : bdd_handle_recursion(source, destination), map(m) {}
-
-  bdd Build(const bdd& f, bdd_node* x) {
-    bdd t = Run(from->Bdd_then(f));
-    bdd e = Run(from->Bdd_else(f));
-    bdd v = to->Bdd_var_by_index(map[Position(x)]);
-    bdd low = to->Bdd_and(to->Bdd_not(v), e);
-    bdd high = to->Bdd_and(v, t);
-    return to->Bdd_or(low, high);
-  }
-};
 
 }  // namespace
 
@@ -184,7 +169,7 @@ bdd Bdd_isomorphe(bddpp_manager* destination, bddpp_manager* source, bdd& f, lon
     Bad_call();
     return destination->Bdd_zero();
   }
-  return handle_copier(destination, source, map).Run(f);
+  return bdd_map_copier(destination, source, map).Run(f);
 }
 
 bdd_node* Bdd_isomorphe_by_name(bddpp_manager* destination, bddpp_manager* source,

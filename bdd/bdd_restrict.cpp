@@ -95,24 +95,6 @@ struct composer : bdd_handle_recursion<composer> {
   }
 };
 
-// Renaming through a table of positions; -1 takes the variable as 1.
-struct renamer : bdd_handle_recursion<renamer> {
-  const long* table;
-  renamer(bddpp_manager* manager, const long* t)
-      : bdd_handle_recursion(manager, manager), table(t) {}
-
-  bdd Build(const bdd& f, bdd_node* x) {
-    const long p = to->Node_position(x);
-    // A handle without node has no cofactor: its error ends the process. No
-    // entry of the table belongs to a node without position.
-    if (p < 0) to->Bdd_else(f);
-    bdd y = to->Bdd_var_by_index(p < 0 ? p : table[p]);
-    bdd r0 = Run(to->Bdd_else(f));
-    bdd r1 = Run(to->Bdd_then(f));
-    return to->Bdd_ite(y, r1, r0);
-  }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -250,5 +232,5 @@ bdd bddpp_manager::Bdd_compose_loc(const bdd& f, const bdd& v, const bdd& g) {
 }
 
 bdd bddpp_manager::Bdd_replace_vars(const bdd& f, long* table) {
-  return renamer(this, table).Run(f);
+  return bdd_position_renamer(this, table).Run(f);
 }

@@ -91,4 +91,43 @@ struct bdd_handle_recursion {
   }
 };
 
+// Renaming inside one manager through a table of positions (an entry of -1
+// takes the variable as 1). One object may serve several functions: a node
+// they share is then renamed once, as long as nothing is collected between
+// the calls.
+struct bdd_position_renamer : bdd_handle_recursion<bdd_position_renamer> {
+  const long* table;
+  bdd_position_renamer(bddpp_manager* manager, const long* t)
+      : bdd_handle_recursion(manager, manager), table(t) {}
+
+  bdd Build(const bdd& f, bdd_node* x) {
+    const long p = to->Node_position(x);
+    // A handle without node has no cofactor: its error ends the process. No
+    // entry of the table belongs to a node without position.
+    if (p < 0) to->Bdd_else(f);
+    bdd y = to->Bdd_var_by_index(p < 0 ? p : table[p]);
+    bdd r0 = Run(to->Bdd_else(f));
+    bdd r1 = Run(to->Bdd_then(f));
+    return to->Bdd_ite(y, r1, r0);
+  }
+};
+
+// Copy into another manager through a position map, by Shannon expansion on
+// cofactors; the caller has checked that every variable has a place. One
+// object may serve several functions, as above.
+struct bdd_map_copier : bdd_handle_recursion<bdd_map_copier> {
+  const long* map;
+  bdd_map_copier(bddpp_manager* destination, bddpp_manager* source, const long* m)
+      : bdd_handle_recursion(source, destination), map(m) {}
+
+  bdd Build(const bdd& f, bdd_node* x) {
+    bdd t = Run(from->Bdd_then(f));
+    bdd e = Run(from->Bdd_else(f));
+    bdd v = to->Bdd_var_by_index(map[from->Node_position(x)]);
+    bdd low = to->Bdd_and(to->Bdd_not(v), e);
+    bdd high = to->Bdd_and(v, t);
+    return to->Bdd_or(low, high);
+  }
+};
+
 #endif  // TREKGEN_BDD_BDD_RESTRICT_MEMO_H

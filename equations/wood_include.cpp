@@ -13,51 +13,31 @@
 
 namespace {
 
-// Renaming through a table of positions inside one manager. One object
-// serves every equation of an inclusion, so a node shared by several right
-// members is renamed once: the second request would only meet the nodes the
-// first one made, since nothing is collected before the inclusion ends.
-struct shared_renamer : bdd_handle_recursion<shared_renamer> {
-  const long* table;
-  shared_renamer(bddpp_manager* m, const long* t) : bdd_handle_recursion(m, m), table(t) {}
-
-  bdd Build(const bdd& f, bdd_node* x) {
-    bdd y = to->Bdd_var_by_index(table[to->Node_position(x)]);
-    bdd r0 = Run(to->Bdd_else(f));
-    bdd r1 = Run(to->Bdd_then(f));
-    return to->Bdd_ite(y, r1, r0);
-  }
-};
-
-// Copy into another manager through a position map, by Shannon expansion on
-// cofactors; one object per inclusion, as above.
-struct mapped_copier : bdd_handle_recursion<mapped_copier> {
-  const long* map;
+// The renaming (one manager) and the copy (two managers) serve every
+// equation of an inclusion with one object, so a node shared by several
+// right members is renamed once: the second request would only meet the
+// nodes the first one made, since nothing is collected before the inclusion
+// ends.
+struct mapped_copier {
+  bdd_map_copier copier;
   long map_length;
   mapped_copier(bddpp_manager* destination, bddpp_manager* source, const long* m, long length)
-      : bdd_handle_recursion(source, destination), map(m), map_length(length) {}
-
-  bdd Build(const bdd& f, bdd_node* x) {
-    bdd t = Run(from->Bdd_then(f));
-    bdd e = Run(from->Bdd_else(f));
-    bdd v = to->Bdd_var_by_index(map[from->Node_position(x)]);
-    bdd low = to->Bdd_and(to->Bdd_not(v), e);
-    bdd high = to->Bdd_and(v, t);
-    return to->Bdd_or(low, high);
-  }
+      : copier(destination, source, m), map_length(length) {}
 
   // Every variable of f must have a place in the destination; otherwise the
   // engine's own copy refuses the call with its message.
   bdd Copy(bdd f) {
+    bddpp_manager* from = copier.from;
+    bddpp_manager* to = copier.to;
     bool fits = f.node() != nullptr;
     if (fits)
       for (long id : from->Node_support(f.node())) {
         const long p = from->positions[id];
-        const long q = p >= 0 && p < map_length ? map[p] : -1;
+        const long q = p >= 0 && p < map_length ? copier.map[p] : -1;
         if (q < 0 || q >= to->variables_number) fits = false;
       }
     if (!fits) return Bdd_isomorphe(to, from, f, nullptr);
-    return Run(f);
+    return copier.Run(f);
   }
 };
 
@@ -163,7 +143,7 @@ void Bddexpressionwood::include_instance(Bddexpressionwood& source, const std::s
     return p >= 0 && p < map_length ? index_map[static_cast<std::size_t>(p)] : -1;
   };
 
-  shared_renamer renamer(manager, index_map.data());
+  bdd_position_renamer renamer(manager, index_map.data());
   mapped_copier copier(manager, source.manager, index_map.data(), map_length);
 
   const std::vector<long> positions(source.exp_ids.begin(), source.exp_ids.end());
