@@ -399,34 +399,31 @@ TEST(WriterFrames, LatexOfACombinationalCircuitTypesets)
   EXPECT_EQ(r.status, 0) << r.output.substr(0, 4000);
 }
 
+// The LaTeX text of the circuit in `path` goes through pdflatex.
+void expect_latex_typesets(const std::string& path, const std::string& name)
+{
+  auto a = cosim::read_blif(path);
+  ASSERT_TRUE(a) << name;
+  std::ostringstream out;
+  a->LATEX_put(out, 1, name);
+  consumer::Scratch dir;
+  dir.write("doc.tex", out.str());
+  const consumer::Result r = dir.run("pdflatex -interaction=nonstopmode doc.tex");
+  EXPECT_EQ(r.status, 0) << name << ":\n" << r.output.substr(0, 4000);
+}
+
 TEST(WriterFrames, LatexOfTheExamplesTypesets)
 {
   REQUIRE_CONSUMER("pdflatex");
-  for (const char* name : {"counter", "traffic", "toggle"}) {
-    auto a = cosim::read_blif(cosim::example_path(name));
-    ASSERT_TRUE(a);
-    std::ostringstream out;
-    a->LATEX_put(out, 1, name);
-    consumer::Scratch dir;
-    dir.write("doc.tex", out.str());
-    const consumer::Result r = dir.run("pdflatex -interaction=nonstopmode doc.tex");
-    EXPECT_EQ(r.status, 0) << name << ":\n" << r.output.substr(0, 4000);
-  }
+  for (const char* name : {"counter", "traffic", "toggle"})
+    expect_latex_typesets(cosim::example_path(name), name);
 }
 
 TEST(WriterFrames, LatexOfThePublicCircuitsTypesets)
 {
   REQUIRE_CONSUMER("pdflatex");
-  for (const std::string& name : cosim::public_circuits()) {
-    auto a = cosim::read_blif(cosim::public_path(name));
-    ASSERT_TRUE(a) << name;
-    std::ostringstream out;
-    a->LATEX_put(out, 1, name);
-    consumer::Scratch dir;
-    dir.write("doc.tex", out.str());
-    const consumer::Result r = dir.run("pdflatex -interaction=nonstopmode doc.tex");
-    EXPECT_EQ(r.status, 0) << name << ":\n" << r.output.substr(0, 4000);
-  }
+  for (const std::string& name : cosim::public_circuits())
+    expect_latex_typesets(cosim::public_path(name), name);
 }
 
 }  // namespace

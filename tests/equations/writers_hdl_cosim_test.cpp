@@ -81,6 +81,27 @@ void run_vhdl(RandomForest& f, const std::string& body, const std::vector<std::s
   EXPECT_EQ(cosim::lines_of(r.output), expected) << design;
 }
 
+// The ports (the outputs and x_1, which other equations read) and the lists
+// a VHDL process takes; `next(k)` is what register k takes at its update.
+struct VhdlLists {
+  std::vector<std::string> ports;
+  std::list<std::string> inputs, outputs, reset, update;
+};
+
+template <class Next>
+VhdlLists vhdl_lists(const RandomForest& f, Next next) {
+  VhdlLists l;
+  l.ports = f.outputs;
+  l.ports.push_back("x_1");
+  l.inputs.assign(f.inputs.begin(), f.inputs.end());
+  l.outputs.assign(l.ports.begin(), l.ports.end());
+  for (std::size_t k = 0; k < f.registers.size(); ++k) {
+    l.reset.push_back(f.registers[k] + " <= '0'");
+    l.update.push_back(f.registers[k] + " <= " + next(k));
+  }
+  return l;
+}
+
 }  // namespace
 
 // Outputs read locals, next states read registers, and one output (x_1)
@@ -90,17 +111,10 @@ TEST(WritersHdlCosim, VhdlProcessMatchesTheForest) {
   REQUIRE_CONSUMER("ghdl");
   for (unsigned seed : seeds) {
     RandomForest f(seed, 4, 2, 8, 3);
-    std::vector<std::string> ports(f.outputs);
-    ports.push_back("x_1");
-    std::list<std::string> inputs(f.inputs.begin(), f.inputs.end()),
-        outputs(ports.begin(), ports.end()), reset, update;
-    for (std::size_t k = 0; k < f.registers.size(); ++k) {
-      reset.push_back(f.registers[k] + " <= '0'");
-      update.push_back(f.registers[k] + " <= " + f.nexts[k]);
-    }
+    const VhdlLists l = vhdl_lists(f, [&](std::size_t k) { return f.nexts[k]; });
     std::ostringstream text;
-    f.w.Put_vhdl(text, "n", inputs, outputs, reset, update);
-    run_vhdl(f, text.str(), ports, false);
+    f.w.Put_vhdl(text, "n", l.inputs, l.outputs, l.reset, l.update);
+    run_vhdl(f, text.str(), l.ports, false);
   }
 }
 
@@ -110,18 +124,12 @@ TEST(WritersHdlCosim, VhdlVexaMatchesTheForest) {
   REQUIRE_CONSUMER("ghdl");
   for (unsigned seed : seeds) {
     RandomForest f(seed + 10, 4, 2, 8, 3);
-    std::vector<std::string> ports(f.outputs);
-    ports.push_back("x_1");
-    std::list<std::string> inputs(f.inputs.begin(), f.inputs.end()),
-        outputs(ports.begin(), ports.end()), reset, update;
-    for (std::size_t k = 0; k < f.registers.size(); ++k) {
-      reset.push_back(f.registers[k] + " <= '0'");
-      update.push_back(f.registers[k] + " <= n(" +
-                       std::to_string(f.var(f.nexts[k]).node()->global_id) + ")");
-    }
+    const VhdlLists l = vhdl_lists(f, [&](std::size_t k) {
+      return "n(" + std::to_string(f.var(f.nexts[k]).node()->global_id) + ")";
+    });
     std::ostringstream text;
-    f.w.Put_vhdl_vexa(text, "n", inputs, outputs, reset, update);
-    run_vhdl(f, text.str(), ports, true);
+    f.w.Put_vhdl_vexa(text, "n", l.inputs, l.outputs, l.reset, l.update);
+    run_vhdl(f, text.str(), l.ports, true);
   }
 }
 
