@@ -132,7 +132,9 @@ class b_automaton {
   // Synchronous composition of k automata (prefixes name their registers
   // and locals; connectors wire outputs to inputs). A connector that names
   // no existing sub-automaton, output or input is reported on the error
-  // stream and left out.
+  // stream and left out. Two composed variables of one name (a shared input
+  // that is also a shared output, a prefixed name equal to a plain one) end
+  // the process with status 1 after a message naming the name.
   b_automaton(int k, b_automaton** automata, std::string* prefixes,
               int connector_count, b_automaton_connector* connectors);
   // Always deletes the manager, whatever the shared-manager flag says.

@@ -1,6 +1,7 @@
 // Synchronous composition of automata, and the name lists of each kind.
 #include "automaton/b_automaton.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <list>
 #include <map>
@@ -208,6 +209,18 @@ b_automaton::b_automaton(int k, b_automaton** automata, std::string* prefixes,
     for (const pending_local& l : *group)
       table[static_cast<std::size_t>(l.automaton)][static_cast<std::size_t>(l.sub_index)] =
           first_local + local_position.at(l.name);
+
+  // Every composed name must be one variable of the new manager: a name met
+  // twice would be handed back as the variable made first, and every later
+  // position would stand for the wrong signal.
+  std::set<std::string> taken;
+  for (const auto* names : {&states, &nexts, &shared_inputs, &shared_outputs, &local_names})
+    for (const std::string& name : *names)
+      if (!taken.insert(name).second) {
+        std::cerr << "ERROR in b_automaton composition: the name " << name
+                  << " is given to two composed variables" << std::endl;
+        std::exit(1);
+      }
 
   state_vars = names_array(states);
   next_state_vars = names_array(nexts);

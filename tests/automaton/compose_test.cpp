@@ -181,3 +181,28 @@ TEST(Composition, EmptyListsAndBadConnectors)
 }
 
 }  // namespace
+
+// Two composed variables of one name would be one variable of the manager,
+// and every later position would be off by one: the process ends, naming
+// the name.
+TEST(CompositionDeathTest, ClashingNamesEndTheProcess)
+{
+  AutomatonBuilder p{{}, {"z"}, {"y"}, {"b"}};
+  p.eq("b", p.v("z"));
+  p.eq("y", p.v("b"));
+  AutomatonBuilder q{{}, {"a", "P_b"}, {"z"}};
+  q.eq("z", q.And(q.v("a"), q.v("P_b")));
+  b_automaton* members[2] = {p.build(), q.build()};
+  // z is a shared input of P and a shared output of Q.
+  std::string prefixes[2] = {"P", "Q"};
+  EXPECT_EXIT(b_automaton(2, members, prefixes, 0, nullptr), ::testing::ExitedWithCode(1),
+              "^ERROR in b_automaton composition: the name z is given to two composed "
+              "variables\n$");
+  // P's local b becomes P_b, the name of an input of Q.
+  AutomatonBuilder r{{}, {"a", "P_b"}, {"w"}};
+  r.eq("w", r.And(r.v("a"), r.v("P_b")));
+  members[1] = r.build();
+  EXPECT_EXIT(b_automaton(2, members, prefixes, 0, nullptr), ::testing::ExitedWithCode(1),
+              "^ERROR in b_automaton composition: the name P_b is given to two composed "
+              "variables\n$");
+}
