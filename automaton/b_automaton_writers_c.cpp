@@ -49,6 +49,57 @@ std::string fresh_name(std::string name, const std::set<std::string>& taken)
   return name;
 }
 
+// The names, each after the prefix.
+std::vector<std::string> prefixed(const std::string* names, int count, const std::string& prefix)
+{
+  std::vector<std::string> list;
+  for (int i = 0; i < count; ++i)
+    list.push_back(prefix + names[i]);
+  return list;
+}
+
+// `head` and the first name, each further name on a line of its own after
+// "," and the indentation, then ";" and an empty line. Nothing without names.
+void put_declaration(std::ostream& out, const std::string& head,
+                     const std::vector<std::string>& names, const std::string& indent)
+{
+  if (names.empty())
+    return;
+  out << head << names[0];
+  for (std::size_t j = 1; j < names.size(); ++j)
+    out << "," << '\n' << indent << names[j];
+  out << ";" << '\n' << '\n';
+}
+
+// The registers' and next-state variables' fields, prefixed.
+std::vector<std::string> register_fields(const b_automaton& a, const std::string& prefix)
+{
+  std::vector<std::string> fields = prefixed(a.state_vars, a.state_vars_number, prefix);
+  for (const std::string& next : prefixed(a.next_state_vars, a.state_vars_number, prefix))
+    fields.push_back(next);
+  return fields;
+}
+
+// The C and Arduino statements that load the registers' initial values.
+void put_register_resets(std::ostream& out, const b_automaton& a, const std::string& prefix)
+{
+  for (int i = 0; i < a.state_vars_number; ++i)
+    out << "  " << prefix << a.state_vars[i] << "= " << (a.initial_values[i] == 1 ? "!0" : "0")
+        << ";" << '\n';
+}
+
+// The C and Arduino block that moves each next state into its register.
+void put_transitions(std::ostream& out, const b_automaton& a, const std::string& prefix)
+{
+  if (a.state_vars_number <= 0)
+    return;
+  out << "  /* internal transitions */" << '\n';
+  for (int i = 0; i < a.state_vars_number; ++i)
+    out << "  " << prefix << a.state_vars[i] << "= " << prefix << a.next_state_vars[i] << ";"
+        << '\n';
+  out << '\n';
+}
+
 // The action block that the sketch writes for an output whose value the
 // frame keeps in a variable of its own.
 void put_action(std::ostream& out, const std::string& condition, const std::string& name,
@@ -75,26 +126,16 @@ void b_automaton::C_put(std::ostream& code, std::ostream& header, int,
   const std::string prefix = model + "_";
   const std::string array = model + "_def_node";
   const std::string parameters = c_parameters(*this, prefix);
-  const int n = state_vars_number;
 
   // The registers and the next-state variables that feed them: the
   // equations assign each next-state variable under its own name.
-  if (n > 0) {
-    code << "int " << prefix << state_vars[0];
-    for (int i = 1; i < n; ++i)
-      code << "," << '\n' << "    " << prefix << state_vars[i];
-    for (int i = 0; i < n; ++i)
-      code << "," << '\n' << "    " << prefix << next_state_vars[i];
-    code << ";" << '\n' << '\n';
-  }
+  put_declaration(code, "int ", register_fields(*this, prefix), "    ");
 
   code << "void " << model << "_reset_automaton(" << parameters << ")" << '\n';
   header << "extern void " << model << "_reset_automaton(" << parameters << ");" << '\n'
          << '\n';
   code << "{" << '\n';
-  for (int i = 0; i < n; ++i)
-    code << "  " << prefix << state_vars[i] << "= " << (initial_values[i] == 1 ? "!0" : "0")
-         << ";" << '\n';
+  put_register_resets(code, *this, prefix);
   code << "}" << '\n' << '\n';
 
   code << "void " << model << "_automaton(" << parameters << ")" << '\n';
@@ -146,13 +187,7 @@ void b_automaton::C_put(std::ostream& code, std::ostream& header, int,
       code << "  *" << handed_out[j++] << "= " << prefix << outputs[k] << ";" << '\n';
     code << '\n';
   }
-  if (n > 0) {
-    code << "  /* internal transitions */" << '\n';
-    for (int i = 0; i < n; ++i)
-      code << "  " << prefix << state_vars[i] << "= " << prefix << next_state_vars[i] << ";"
-           << '\n';
-    code << '\n';
-  }
+  put_transitions(code, *this, prefix);
   if (!read_outputs.empty())
     code << "  }" << '\n';
   code << "}" << '\n' << '\n';
@@ -180,42 +215,23 @@ void b_automaton::INO_put_grafcet(std::ostream& out, int, const std::string& mod
   }
   out << '\n';
 
-  if (n > 0) {
-    out << "int " << prefix << state_vars[0];
-    for (int i = 1; i < n; ++i)
-      out << "," << '\n' << "    " << prefix << state_vars[i];
-    out << ";" << '\n' << '\n';
-  }
+  put_declaration(out, "int ", prefixed(state_vars, n, prefix), "    ");
   out << "void setup()" << '\n' << "{" << '\n' << "  my_setup();" << '\n';
-  for (int i = 0; i < n; ++i)
-    out << "  " << prefix << state_vars[i] << "= " << (initial_values[i] == 1 ? "!0" : "0")
-        << ";" << '\n';
+  put_register_resets(out, *this, prefix);
   out << "}" << '\n' << '\n';
 
   out << "void loop()" << '\n' << "{" << '\n';
   // The equations assign each next-state variable under its own name.
-  if (n > 0) {
-    out << "  int " << prefix << next_state_vars[0];
-    for (int i = 1; i < n; ++i)
-      out << "," << '\n' << "      " << prefix << next_state_vars[i];
-    out << ";" << '\n' << '\n';
-  }
+  put_declaration(out, "  int ", prefixed(next_state_vars, n, prefix), "      ");
   // An output that the equations read gets a variable like a local: the
   // equations assign and read it, and its action block follows them.
   const std::set<int> read_outputs = outputs_read_inside(*this);
-  std::vector<std::string> variables;
-  for (int k = 0; k < locals_number; ++k)
-    variables.push_back(prefix + locals[k]);
-  for (int k = 0; k < inputs_number; ++k)
-    variables.push_back(prefix + inputs[k]);
+  std::vector<std::string> variables = prefixed(locals, locals_number, prefix);
+  for (const std::string& input : prefixed(inputs, inputs_number, prefix))
+    variables.push_back(input);
   for (int k : read_outputs)
     variables.push_back(prefix + outputs[k]);
-  if (!variables.empty()) {
-    out << "  int " << variables[0];
-    for (std::size_t j = 1; j < variables.size(); ++j)
-      out << "," << '\n' << "      " << variables[j];
-    out << ";" << '\n' << '\n';
-  }
+  put_declaration(out, "  int ", variables, "      ");
   out << "  int " << array << "[" << m->Bdd_total_size() << "];" << '\n' << '\n';
   out << "  /* user before() function call */" << '\n' << "  my_before();" << '\n' << '\n';
   out << "  /* inputs reading */" << '\n';
@@ -243,13 +259,7 @@ void b_automaton::INO_put_grafcet(std::ostream& out, int, const std::string& mod
       put_action(out, prefix + outputs[k], outputs[k], item_in(pulse_outputs, outputs[k]));
     out << '\n';
   }
-  if (n > 0) {
-    out << "  /* internal transitions */" << '\n';
-    for (int i = 0; i < n; ++i)
-      out << "  " << prefix << state_vars[i] << "= " << prefix << next_state_vars[i] << ";"
-          << '\n';
-    out << '\n';
-  }
+  put_transitions(out, *this, prefix);
   out << "  /* user after() function call */" << '\n' << "  my_after();" << '\n';
   out << "}" << '\n' << '\n';
 }
@@ -349,14 +359,7 @@ void b_automaton::CSHARP_put(std::ostream& out, int, const std::string& model)
   // The registers and the next-state variables that feed them, under the
   // names the equations assign.
   out << "// private registers variables :" << '\n' << '\n';
-  if (n > 0) {
-    out << "private bool " << prefix << state_vars[0];
-    for (int i = 1; i < n; ++i)
-      out << "," << '\n' << "   " << prefix << state_vars[i];
-    for (int i = 0; i < n; ++i)
-      out << "," << '\n' << "   " << prefix << next_state_vars[i];
-    out << ";" << '\n' << '\n';
-  }
+  put_declaration(out, "private bool ", register_fields(*this, prefix), "   ");
   out << '\n' << '\n';
 
   put_heading(out, "//The constructor :");
