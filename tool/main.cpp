@@ -13,6 +13,9 @@
 #include "tool/trekgen_cli.h"
 #include "tool/trekgen_explore.h"
 
+#include <pthread.h>
+
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -76,9 +79,8 @@ std::string listing_name(const trekgen_settings& settings)
                                       : settings.target_name;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The whole run, from the command line to the end of the process.
+[[noreturn]] void run_tool(int argc, char** argv)
 {
   // Nothing here writes through C stdio, so the standard streams may keep
   // buffers of their own (every line still ends with a flush).
@@ -143,4 +145,38 @@ int main(int argc, char** argv)
   if (!written)
     fail("The paths could not all be written to " + listing_name(settings));
   end_process(0);
+}
+
+struct tool_arguments {
+  int argc;
+  char** argv;
+};
+
+void* run_tool_thread(void* arguments)
+{
+  const tool_arguments* a = static_cast<const tool_arguments*>(arguments);
+  run_tool(a->argc, a->argv);
+}
+
+}  // namespace
+
+// The walks of the BDD engine recurse once per level of a diagram, and a
+// circuit's diagrams are as deep as it has variables on one path: the run
+// takes place on a thread whose stack holds millions of levels. Its pages
+// are taken only as deep as the run goes.
+int main(int argc, char** argv)
+{
+  const std::size_t stack_bytes = std::size_t{4} << 30;
+  tool_arguments arguments{argc, argv};
+  pthread_attr_t attributes;
+  pthread_t worker;
+  if (pthread_attr_init(&attributes) == 0 &&
+      pthread_attr_setstacksize(&attributes, stack_bytes) == 0 &&
+      pthread_create(&worker, &attributes, run_tool_thread, &arguments) == 0) {
+    pthread_attr_destroy(&attributes);
+    // The run ends the process itself; the join only waits for it.
+    pthread_join(worker, nullptr);
+  }
+  // Without such a thread, the run takes place here, on the usual stack.
+  run_tool(argc, argv);
 }

@@ -139,3 +139,31 @@ TEST_F(Hostile, TokensOfAMegabyteAreReadWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// A toggle per latch.
+std::string latches_circuit(long latches)
+{
+  std::string text = ".model latches\n.inputs t\n.outputs o\n";
+  for (long i = 0; i < latches; ++i)
+    text += ".latch n" + std::to_string(i) + " s" + std::to_string(i) + (i % 2 ? " 1\n" : " 0\n");
+  for (long i = 0; i < latches; ++i)
+    text += ".names t s" + std::to_string(i) + " n" + std::to_string(i) + "\n10 1\n01 1\n";
+  return text + ".names s0 o\n1 1\n.end\n";
+}
+
+// A hundred thousand latches make a state cube a hundred thousand levels
+// deep, which every walk of the engine over a state goes down.
+TEST_F(Hostile, AHundredThousandLatchesRun)
+{
+  write("few.blif", latches_circuit(3));
+  const TrekgenResult expected = run({"few", "2"});
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  write("latches.blif", latches_circuit(100000));
+  const TrekgenResult r = run({"latches", "2"});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  EXPECT_EQ(r.out, expected.out);
+}
+
+}  // namespace
