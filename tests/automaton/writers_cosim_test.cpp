@@ -74,100 +74,93 @@ class WritersCosim : public ::testing::Test {
       ASSERT_EQ(got[s], expected[s]) << what << ": outputs differ at step " << s;
   }
 
-  void check_c(const Circuit& c)
+  // Reads the circuit, runs a random input sequence through the automaton
+  // and through the text that `build` writes into the scratch folder and
+  // whose command it returns; the outputs must agree at every step.
+  template <class Build>
+  void cosimulate(const Circuit& c, const std::string& what, Build build)
   {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(what);
     auto a = load(c);
     ASSERT_TRUE(a);
     const Sequence seq = sequence_for(*a);
     const auto expected = cosim::evaluate(*a, seq);
-    std::ostringstream code, header;
-    a->C_put(code, header, 0, c.name);
     consumer::Scratch dir;
-    dir.write("gen.c", code.str());
-    dir.write("gen.h", header.str());
-    dir.write("driver.c", cosim::c_driver(*a, c.name, seq, "gen.h"));
-    expect_same(expected,
-                dir.run("gcc -Wall -Werror=int-conversion -o sim gen.c driver.c && ./sim"),
-                "C of " + c.name);
+    const std::string command = build(*a, seq, dir);
+    expect_same(expected, dir.run(command), what);
+  }
+
+  void check_c(const Circuit& c)
+  {
+    cosimulate(c, "C of " + c.name, [&](b_automaton& a, const Sequence& seq,
+                                        consumer::Scratch& dir) {
+      std::ostringstream code, header;
+      a.C_put(code, header, 0, c.name);
+      dir.write("gen.c", code.str());
+      dir.write("gen.h", header.str());
+      dir.write("driver.c", cosim::c_driver(a, c.name, seq, "gen.h"));
+      return std::string("gcc -Wall -Werror=int-conversion -o sim gen.c driver.c && ./sim");
+    });
   }
 
   void check_arduino(const Circuit& c, const std::list<std::string>& pulses, bool avr)
   {
-    SCOPED_TRACE(c.name);
-    auto a = load(c);
-    ASSERT_TRUE(a);
-    const Sequence seq = sequence_for(*a);
-    const auto expected = cosim::evaluate(*a, seq);
-    std::ostringstream sketch;
-    std::list<std::string> listed = pulses;
-    a->INO_put_grafcet(sketch, 0, c.name, listed);
-    consumer::Scratch dir;
-    dir.write("sketch.cpp", sketch.str());
-    dir.write("driver.cpp", cosim::ino_driver(*a, seq, pulses));
-    expect_same(expected, dir.run("g++ -Wall -o sim sketch.cpp driver.cpp && ./sim"),
-                "Arduino sketch of " + c.name);
-    if (!avr)
-      return;
-    // The board's compiler with the core, as the Arduino tools build a
-    // sketch: Arduino.h comes first.
-    dir.write("sketch.ino.cpp", "#include <Arduino.h>\n" + sketch.str());
-    const consumer::Result built =
-        dir.run(std::string("avr-g++ -mmcu=atmega328p -DF_CPU=16000000L -Os -c -I") +
-                arduino_core + " -I" + arduino_variant + " sketch.ino.cpp -o sketch.o");
-    EXPECT_EQ(built.status, 0) << built.output.substr(0, 4000);
+    cosimulate(c, "Arduino sketch of " + c.name, [&](b_automaton& a, const Sequence& seq,
+                                                     consumer::Scratch& dir) {
+      std::ostringstream sketch;
+      std::list<std::string> listed = pulses;
+      a.INO_put_grafcet(sketch, 0, c.name, listed);
+      dir.write("sketch.cpp", sketch.str());
+      dir.write("driver.cpp", cosim::ino_driver(a, seq, pulses));
+      if (avr) {
+        // The board's compiler with the core, as the Arduino tools build a
+        // sketch: Arduino.h comes first.
+        dir.write("sketch.ino.cpp", "#include <Arduino.h>\n" + sketch.str());
+        const consumer::Result built =
+            dir.run(std::string("avr-g++ -mmcu=atmega328p -DF_CPU=16000000L -Os -c -I") +
+                    arduino_core + " -I" + arduino_variant + " sketch.ino.cpp -o sketch.o");
+        EXPECT_EQ(built.status, 0) << built.output.substr(0, 4000);
+      }
+      return std::string("g++ -Wall -o sim sketch.cpp driver.cpp && ./sim");
+    });
   }
 
   void check_csharp(const Circuit& c)
   {
-    SCOPED_TRACE(c.name);
-    auto a = load(c);
-    ASSERT_TRUE(a);
-    const Sequence seq = sequence_for(*a);
-    const auto expected = cosim::evaluate(*a, seq);
-    std::ostringstream text;
-    a->CSHARP_put(text, 0, c.name);
-    consumer::Scratch dir;
-    dir.write("gen.cs", text.str());
-    dir.write("driver.cs", cosim::csharp_driver(*a, c.name, seq));
-    expect_same(expected, dir.run("mcs -nologo -out:sim.exe gen.cs driver.cs && mono sim.exe"),
-                "C# of " + c.name);
+    cosimulate(c, "C# of " + c.name, [&](b_automaton& a, const Sequence& seq,
+                                         consumer::Scratch& dir) {
+      std::ostringstream text;
+      a.CSHARP_put(text, 0, c.name);
+      dir.write("gen.cs", text.str());
+      dir.write("driver.cs", cosim::csharp_driver(a, c.name, seq));
+      return std::string("mcs -nologo -out:sim.exe gen.cs driver.cs && mono sim.exe");
+    });
   }
 
   void check_vhdl(const Circuit& c, bool std_logic)
   {
-    SCOPED_TRACE(c.name + (std_logic ? " std_logic" : " bit"));
-    auto a = load(c);
-    ASSERT_TRUE(a);
-    const Sequence seq = sequence_for(*a);
-    const auto expected = cosim::evaluate(*a, seq);
-    std::ostringstream text;
-    a->VHDL_put(text, std_logic ? 1 : 0, c.name);
-    consumer::Scratch dir;
-    dir.write("gen.vhd", text.str());
-    dir.write("tb.vhd", cosim::vhdl_testbench(*a, c.name, seq, std_logic));
-    expect_same(expected,
-                dir.run("ghdl -a gen.vhd tb.vhd && ghdl -e tb && ghdl -r tb"),
-                "VHDL of " + c.name);
+    const std::string what = "VHDL of " + c.name + (std_logic ? " std_logic" : " bit");
+    cosimulate(c, what, [&](b_automaton& a, const Sequence& seq, consumer::Scratch& dir) {
+      std::ostringstream text;
+      a.VHDL_put(text, std_logic ? 1 : 0, c.name);
+      dir.write("gen.vhd", text.str());
+      dir.write("tb.vhd", cosim::vhdl_testbench(a, c.name, seq, std_logic));
+      return std::string("ghdl -a gen.vhd tb.vhd && ghdl -e tb && ghdl -r tb");
+    });
   }
 
   void check_systemc(const Circuit& c)
   {
-    SCOPED_TRACE(c.name);
-    auto a = load(c);
-    ASSERT_TRUE(a);
-    const Sequence seq = sequence_for(*a);
-    const auto expected = cosim::evaluate(*a, seq);
-    std::ostringstream code, header;
-    a->SYSTEMC_put(code, header, 1, c.name);
-    consumer::Scratch dir;
-    dir.write(c.name + ".cpp", code.str());
-    dir.write(c.name + ".h", header.str());
-    dir.write("tb.cpp", cosim::systemc_main(*a, c.name, seq));
-    expect_same(expected,
-                dir.run("g++ -std=c++17 -o sim " + c.name + ".cpp tb.cpp -lsystemc && " +
-                        "SC_COPYRIGHT_MESSAGE=DISABLE ./sim"),
-                "SystemC of " + c.name);
+    cosimulate(c, "SystemC of " + c.name, [&](b_automaton& a, const Sequence& seq,
+                                              consumer::Scratch& dir) {
+      std::ostringstream code, header;
+      a.SYSTEMC_put(code, header, 1, c.name);
+      dir.write(c.name + ".cpp", code.str());
+      dir.write(c.name + ".h", header.str());
+      dir.write("tb.cpp", cosim::systemc_main(a, c.name, seq));
+      return "g++ -std=c++17 -o sim " + c.name + ".cpp tb.cpp -lsystemc && " +
+             "SC_COPYRIGHT_MESSAGE=DISABLE ./sim";
+    });
   }
 
   // Read back by our reader, the outputs are those of the original; the

@@ -257,6 +257,32 @@ TEST_F(SampleAutomaton, ArduinoPulseListOnlyChangesOutputs)
   EXPECT_EQ(out2.str(), text);
 }
 
+TEST_F(SampleAutomaton, CSharpPropertiesFieldsAndResets)
+{
+  std::ostringstream out;
+  a->CSHARP_put(out, 0, "M");
+  const std::string text = out.str();
+  const char* const rows[] = {
+      " public bool P_a\n {\n\n   get {\n   return a;\n\n      }\n\n   set {\n"
+      "     if (value != a){\n        a = value;\n\n      }\n    }\n  }\n\n",
+      " public bool GS_y\n {\n\n   get {\n   return y;\n\n      }\n\n   set {\n"
+      "     if (value !=  y){\n       y = value;\n\n      }\n    }\n  }\n\n\n\n",
+      "// private output variables :\nprivate bool x;\nprivate bool y;\n\n\n\n"
+      "// private registers variables :\n\nprivate bool M_s,\n   M_t,\n   M_s',\n   M_t';\n"
+      "\n\n\n//....",
+      "// Initialisation methods of the automaton boolean inputs:\n\n private void Reset_Inputs()"
+      "\n {\n\n   a = false;\n\n   b = false;\n\n }\n\n"
+      "// Initialisation methods of the automaton boolean outputs:\n\n private void "
+      "Reset_Outputs()\n {\n\n   x = false;\n\n   y = false;\n\n }\n\n"
+      "// Initialisation methods of the automaton boolean registers:\n\n private void "
+      "Reset_Registers()\n {\n\n  M_s = !false;\n\n  M_t = false;\n\n }\n\n"
+      "// FSM Transition methods:\n\n",
+      "private void  React()\n {\n\n",
+      "private void Next()\n {\n\n  M_s = M_s';\n  M_t = M_t';\n\n }\n\n}\n"};
+  for (const char* row : rows)
+    EXPECT_NE(text.find(row), std::string::npos) << row << "\n---\n" << text;
+}
+
 TEST_F(SampleAutomaton, SystemCHeaderComesFirst)
 {
   std::ostringstream both;
