@@ -23,7 +23,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class bdd_node;
 
@@ -38,6 +37,9 @@ class bdd_cache {
   };
 
   explicit bdd_cache(unsigned log2_size = 10);
+  ~bdd_cache();
+  bdd_cache(const bdd_cache&) = delete;
+  bdd_cache& operator=(const bdd_cache&) = delete;
 
   // A node pointer with a link type folded into its low bit.
   static std::uintptr_t tag(const bdd_node* x, int link) {
@@ -46,8 +48,9 @@ class bdd_cache {
 
   bool find(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
             bdd_node*& result, int& link) {
-    const entry& e = table_[slot(op, a, b, c)];
-    if (e.op != op || e.a != a || e.b != b || e.c != c) return false;
+    if (c) return Find_wide(op, a, b, c, result, link);
+    const entry& e = table_[slot(op, a, b, 0)];
+    if (e.op != op || e.a != a || e.b != b) return false;
     result = e.result;
     link = e.link;
     return true;
@@ -55,18 +58,18 @@ class bdd_cache {
 
   void store(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
              bdd_node* result, int link) {
-    entry& e = table_[slot(op, a, b, c)];
+    if (c) return Store_wide(op, a, b, c, result, link);
+    entry& e = table_[slot(op, a, b, 0)];
     e.op = op;
     e.link = link;
     e.a = a;
     e.b = b;
-    e.c = c;
     e.result = result;
   }
 
   // Starts loading the entry of a key that find() will soon be asked for.
   void prefetch(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c) const {
-    __builtin_prefetch(&table_[slot(op, a, b, c)]);
+    if (!c) __builtin_prefetch(&table_[slot(op, a, b, 0)]);
   }
 
   // Forgets every entry.
@@ -78,14 +81,24 @@ class bdd_cache {
   void Fit(std::size_t nodes) {
     if (nodes > limit_) Grow(nodes);
   }
-  std::size_t size() const { return table_.size(); }
+  std::size_t size() const { return mask_ + 1; }
 
  private:
+  // Keys of two words, the common case, take 32-byte entries: two to a
+  // cache line, none across two. Keys of three words go to a second table
+  // of the same length, made on first use.
   struct entry {
+    std::uintptr_t a = 0, b = 0;
+    bdd_node* result = nullptr;
     std::uint32_t op = 0;  // 0: empty
     int link = 0;
+  };
+  static_assert(sizeof(void*) != 8 || sizeof(entry) == 32, "two entries to a cache line");
+  struct wide_entry {
     std::uintptr_t a = 0, b = 0, c = 0;
     bdd_node* result = nullptr;
+    std::uint32_t op = 0;  // 0: empty
+    int link = 0;
   };
   std::size_t slot(std::uint32_t op, std::uintptr_t a, std::uintptr_t b,
                    std::uintptr_t c) const {
@@ -96,9 +109,16 @@ class bdd_cache {
     h ^= h >> 29;
     return static_cast<std::size_t>(h) & mask_;
   }
+  bool Find_wide(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
+                 bdd_node*& result, int& link) const;
+  void Store_wide(std::uint32_t op, std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
+                  bdd_node* result, int link);
   void Grow(std::size_t nodes);
 
-  std::vector<entry> table_;
+  // Zeroed blocks (an entry of operation 0 is empty) aligned on a cache
+  // line, from Bdd_pages_alloc.
+  entry* table_;
+  wide_entry* wide_;  // null until a three-word key is stored
   std::size_t mask_;
   std::size_t limit_;
   std::uint32_t next_op_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <iostream>
 #include <unordered_set>
@@ -154,7 +155,8 @@ const bdd_support& bdd_node::Support() {
 // The node store of a manager: blocks of node size carved from large chunks
 // in address order, so that nodes made one after the other sit side by side,
 // each on a cache line of its own;
-// blocks freed by Bdd_gc are reused, and the chunks go with the manager.
+// blocks freed by Bdd_gc are reused (lowest address first, as Bdd_gc hands
+// them back), and the chunks go with the manager.
 // Sanitizer builds take every node from the heap, so that misuse of a freed
 // node is still caught there.
 #if defined(__SANITIZE_ADDRESS__)
@@ -188,17 +190,17 @@ struct bddpp_manager::node_store {
 #endif
   }
   ~node_store() {
-    for (char* c : chunks_) ::operator delete(c, std::align_val_t(64));
+    for (char* c : chunks_) Bdd_pages_free(c);
   }
 
  private:
-  // Chunks grow from 64 nodes to 32768 (2 MB), so that a small manager
-  // stays small; a chunk is handed out front to back, and freed blocks are
-  // taken first.
+  // Chunks grow from 64 nodes to 32768 (2 MB, on huge pages where the
+  // system has them), so that a small manager stays small; a chunk is
+  // handed out front to back, and freed blocks are taken first.
   void refill() {
     const std::size_t count = next_count_;
     if (next_count_ < 32768) next_count_ *= 2;
-    next_ = static_cast<char*>(::operator new(count * sizeof(bdd_node), std::align_val_t(64)));
+    next_ = static_cast<char*>(Bdd_pages_alloc(count * sizeof(bdd_node), false));
     end_ = next_ + count * sizeof(bdd_node);
     chunks_.push_back(next_);
   }
@@ -214,12 +216,6 @@ void bddpp_manager::store_deleter::operator()(node_store* s) const { delete s; }
 void* bdd_node::operator new(std::size_t, bddpp_manager* m) { return m->store_->get(); }
 
 void bdd_node::operator delete(void* p, bddpp_manager* m) noexcept { m->store_->put(p); }
-
-// A node leaves the manager: its destructor lowers its children's counts.
-void bddpp_manager::Release_node(bdd_node* x) {
-  x->~bdd_node();
-  store_->put(x);
-}
 
 // Every node goes with the manager. The counts of nodes that all go are not
 // lowered, so no node is touched once another was freed; with chunks, the
@@ -427,6 +423,22 @@ void bdd_unique_table::grow() {
   Bdd_pages_free(old);
 }
 
+void bdd_unique_table::refill(const std::vector<bdd_node*>& nodes) {
+  std::size_t size = 1024;
+  while (size < 4 * nodes.size()) size *= 2;
+  if (size > mask_ + 1) size = mask_ + 1;
+  Bdd_pages_free(slots_);
+  slots_ = static_cast<std::uint64_t*>(Bdd_pages_alloc(size * sizeof(std::uint64_t)));
+  mask_ = size - 1;
+  for (bdd_node* x : nodes) {
+    const std::uint64_t h = hash_of(x);
+    std::size_t i = h & mask_;
+    while (slots_[i]) i = (i + 1) & mask_;
+    slots_[i] = reinterpret_cast<std::uintptr_t>(x) | tag_of(h);
+  }
+  count_ = nodes.size();
+}
+
 std::vector<bdd_node*> bdd_unique_table::by_key() const {
   std::vector<bdd_node*> nodes;
   nodes.reserve(count_);
@@ -566,28 +578,54 @@ void bddpp_manager::Map_suppress(bdd_node* x) {
   if (unique_table->erase(x) && cache_) cache_->clear();
 }
 
+namespace {
+// Reference count of a node that Bdd_gc has found unreachable, until the
+// table is rebuilt without it.
+const int collected = INT32_MIN;
+}  // namespace
+
 void bddpp_manager::Bdd_gc() {
   if (!unique_table) return;
-  bool freed = false;
-  for (;;) {
-    std::vector<bdd_node*> dead;
-    unique_table->for_each([&](bdd_node* x) {
-      if (x->refs_number <= 0 && x != constant_node && variable_nodes[x->var_id] != x)
-        dead.push_back(x);
-    });
-    if (dead.empty()) break;
-    // Parents before children (a child is always older than its parent), so
-    // that no node is touched after it was freed.
-    std::sort(dead.begin(), dead.end(),
-              [](const bdd_node* x, const bdd_node* y) { return x->global_id > y->global_id; });
-    for (bdd_node* x : dead) {
-      unique_table->erase(x);
-      Release_node(x);
-    }
-    freed = true;
+  // The unreferenced nodes, then each node whose last parent goes: a node
+  // is marked only once nothing holds it, so no count is lowered twice.
+  std::vector<bdd_node*> dead;
+  auto collectable = [&](const bdd_node* x) {
+    return x != constant_node && variable_nodes[x->var_id] != x;
+  };
+  unique_table->for_each_ahead([&](bdd_node* x) {
+    if (x->refs_number <= 0 && collectable(x)) dead.push_back(x);
+  });
+  if (dead.empty()) {
+    ++gc_calls;
+    return;
   }
+  for (bdd_node* x : dead) x->refs_number = collected;
+  // First in, first out: a node's children, asked for when it joined the
+  // list, have arrived by the time its turn comes.
+  for (std::size_t k = 0; k < dead.size(); ++k) {
+    const bdd_node* x = dead[k];
+    for (bdd_node* c : {x->then_node, x->else_node}) {
+      if (c->refs_number == collected || --c->refs_number != 0 || !collectable(c)) continue;
+      c->refs_number = collected;
+      __builtin_prefetch(c->then_node);
+      __builtin_prefetch(c->else_node);
+      dead.push_back(c);
+    }
+  }
+  dead.clear();
+  // One pass over the table keeps the others and gathers the marked nodes,
+  // whose children's counts are already lowered. They go back to the store
+  // highest address first, so that the store hands them out lowest first:
+  // nodes made one after the other still sit side by side.
+  unique_table->rebuild([&](bdd_node* x) {
+    if (x->refs_number != collected) return true;
+    dead.push_back(x);
+    return false;
+  });
+  std::sort(dead.begin(), dead.end(), std::greater<bdd_node*>());
+  for (bdd_node* x : dead) store_->put(x);
   // No entry of the computed table may name a freed node.
-  if (freed && cache_) cache_->clear();
+  if (cache_) cache_->clear();
   ++gc_calls;
 }
 

@@ -1,7 +1,8 @@
-// Zeroed memory for the engine's large tables (unique table, computed
-// table, node chunks). These are read at random, so a block of 2 MB or more
-// is aligned on 2 MB and asks the system for huge pages: far fewer TLB
-// misses than with 4 KB pages. Smaller blocks are aligned on a cache line.
+// Memory for the engine's large tables (unique table, computed table, node
+// chunks), zeroed unless the caller writes every byte before reading it.
+// These are read at random, so a block of 2 MB or more is aligned on 2 MB
+// and asks the system for huge pages: far fewer TLB misses than with 4 KB
+// pages. Smaller blocks are aligned on a cache line.
 #ifndef TREKGEN_BDD_BDD_PAGES_H
 #define TREKGEN_BDD_BDD_PAGES_H
 
@@ -14,7 +15,7 @@
 #include <sys/mman.h>
 #endif
 
-inline void* Bdd_pages_alloc(std::size_t bytes) {
+inline void* Bdd_pages_alloc(std::size_t bytes, bool zeroed = true) {
   const std::size_t huge = std::size_t(1) << 21;
   const std::size_t align = bytes >= huge ? huge : 64;
   const std::size_t rounded = (bytes + align - 1) & ~(align - 1);
@@ -23,7 +24,7 @@ inline void* Bdd_pages_alloc(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (align == huge) madvise(p, rounded, MADV_HUGEPAGE);  // a hint: failure is harmless
 #endif
-  std::memset(p, 0, rounded);
+  if (zeroed) std::memset(p, 0, rounded);
   return p;
 }
 

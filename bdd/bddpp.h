@@ -178,6 +178,29 @@ class bdd_unique_table {
   std::vector<bdd_node*> by_key() const;
 
  private:
+  // Every node, asking the memory for nodes a few slots ahead so that the
+  // reads overlap (for walks over a large table).
+  template <class F>
+  void for_each_ahead(F f) const {
+    const std::size_t ahead = 16;
+    for (std::size_t i = 0; i <= mask_; ++i) {
+      if (i + ahead <= mask_ && slots_[i + ahead]) __builtin_prefetch(node_at(i + ahead));
+      if (slots_[i]) f(node_at(i));
+    }
+  }
+  // Keeps the nodes for which keep(x) is true, in a table sized for them
+  // (at most a quarter full, so that it stays small after a collection).
+  // keep sees each node once and may free the ones it drops.
+  template <class Keep>
+  void rebuild(Keep keep) {
+    std::vector<bdd_node*> kept;
+    for_each_ahead([&](bdd_node* x) {
+      if (keep(x)) kept.push_back(x);
+    });
+    refill(kept);
+  }
+  // Replaces the slots with a table of just these nodes.
+  void refill(const std::vector<bdd_node*>& nodes);
   // Open addressing with linear probing over one word per slot (0: free):
   // the node's address, whose low four bits (a node is aligned on 16 bytes)
   // carry the top four bits of its tuple's hash, so that a probe reads a
@@ -565,7 +588,6 @@ class bddpp_manager {
  private:
   void Grow_variable_arrays();
   bdd_node* Add_variable(const std::string& name);
-  void Release_node(bdd_node* x);
   void Free_all_nodes();
   struct support_pool;
   struct node_store;

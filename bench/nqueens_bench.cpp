@@ -2,8 +2,14 @@
 // board, built with this engine and with the reference engine, alternately
 // in one process, best of three runs each. One line per n:
 //   nqueens n=<n> nodes=<result node count> ours_ms=<ms> buddy_ms=<ms> ratio=<ours/buddy>
-// and, on the error stream, the most nodes this engine held:
-//   nqueens-peak n=<n> peak_nodes=<count>
+// and, on the error stream, the most nodes this engine held and how often
+// it collected:
+//   nqueens-peak n=<n> peak_nodes=<count> collections=<count>
+// Both engines start with room for about a million nodes and collect
+// unreferenced nodes when that fills: the reference engine by itself, this
+// one through Bdd_gc between two conjunctions, once it holds more than the
+// bound; the bound doubles when a collection leaves more than half of it
+// alive.
 #include "bdd/bddpp.h"
 #include "bench/nqueens.h"
 
@@ -16,13 +22,22 @@ extern "C" int reference_nqueens(int n);
 
 namespace {
 
-// The result's node count; `peak` gets the most nodes the manager held,
-// which are all it made (nothing is collected during the build).
-long Our_nqueens(int n, long& peak) {
+// The result's node count; `peak` gets the most nodes the manager held
+// between two conjunctions, `collections` the number of Bdd_gc calls.
+long Our_nqueens(int n, long& peak, int& collections) {
   bddpp_manager m;
-  long nodes = m.Bdd_size(Nqueens(m, n, [](const bdd&) {}));
-  peak = static_cast<long>(m.unique_table->size()) + 1;
-  return nodes;
+  std::size_t bound = std::size_t(1) << 20;
+  std::size_t most = 0;
+  bdd board = Nqueens(m, n, [&](const bdd&) {
+    const std::size_t held = m.unique_table->size() + 1;
+    most = std::max(most, held);
+    if (held <= bound) return;
+    m.Bdd_gc();
+    if (m.unique_table->size() + 1 > bound / 2) bound *= 2;
+  });
+  peak = static_cast<long>(most);
+  collections = m.gc_calls;
+  return m.Bdd_size(board);
 }
 
 template <class F>
@@ -36,21 +51,23 @@ double Milliseconds(F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = 6, last = 10;
+  int first = 6, last = 11;
   if (argc > 1) first = last = std::atoi(argv[1]);
   if (argc > 2) last = std::atoi(argv[2]);
   for (int n = first; n <= last; ++n) {
     double ours = 1e300, theirs = 1e300;
     long nodes = 0, peak = 0;
+    int collections = 0;
     for (int run = 0; run < 3; ++run) {
-      ours = std::min(ours, Milliseconds([&] { nodes = Our_nqueens(n, peak); }));
+      ours = std::min(ours, Milliseconds([&] { nodes = Our_nqueens(n, peak, collections); }));
       theirs = std::min(theirs, Milliseconds([&] { reference_nqueens(n); }));
     }
     std::printf("nqueens n=%d nodes=%ld ours_ms=%.1f buddy_ms=%.1f ratio=%.2f\n", n, nodes, ours,
                 theirs, ours / theirs);
     std::fflush(stdout);
     // Beside the table, which scripts read line by line.
-    std::fprintf(stderr, "nqueens-peak n=%d peak_nodes=%ld\n", n, peak);
+    std::fprintf(stderr, "nqueens-peak n=%d peak_nodes=%ld collections=%d\n", n, peak,
+                 collections);
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,6 +324,70 @@ TEST(BddKernel, UniqueTableFindsEveryNodeLeftByACollection) {
   const long next_id = m.next_global_id;
   for (const kept_and& k : kept) EXPECT_EQ(m.Bdd_and(k.f, k.g), k.r);
   EXPECT_EQ(m.next_global_id, next_id);
+}
+
+// A collection frees whole dead diagrams down to the nodes that kept
+// functions still share, and leaves every surviving node counting exactly
+// its surviving parents and handles; nodes made afterwards reuse the freed
+// storage and still take fresh global ids.
+TEST(BddKernel, CollectionKeepsTheCountsOfSharedNodes) {
+  bddpp_manager m;
+  std::vector<bdd> v;
+  for (int i = 0; i < 12; ++i) v.push_back(m.New_var_last("v" + std::to_string(i)));
+  std::uint32_t seed = 777;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  auto random_function = [&] {
+    bdd f = m.Bdd_zero();
+    for (int c = 0; c < 6; ++c) {
+      bdd cube = m.Bdd_one();
+      for (int k = 0; k < 4; ++k) {
+        const bdd& x = v[next(12)];
+        cube = m.Bdd_and(cube, next(2) ? x : m.Bdd_not(x));
+      }
+      f = m.Bdd_or(f, cube);
+    }
+    return f;
+  };
+  std::vector<bdd> kept;
+  for (int i = 0; i < 400; ++i) {
+    bdd f = random_function();
+    if (i % 10 == 0) kept.push_back(f);
+  }
+  const std::size_t before = m.unique_table->size();
+  m.Bdd_gc();
+  ASSERT_LT(m.unique_table->size(), before / 2);
+
+  auto check_counts = [&] {
+    std::map<const bdd_node*, int> expected;
+    m.unique_table->for_each([&](bdd_node* x) { expected[x]; });
+    m.unique_table->for_each([&](bdd_node* x) {
+      for (const bdd_node* c : {x->then_node, x->else_node})
+        if (expected.count(c)) ++expected[c];
+    });
+    for (const bdd& f : kept)
+      if (expected.count(f.node())) ++expected[f.node()];
+    for (const auto& [x, count] : expected) {
+      if (m.variable_nodes[x->var_id] == x) continue;  // association entries count too
+      EXPECT_EQ(x->refs_number, count) << "node " << x->global_id;
+      EXPECT_EQ(m.unique_table->find(x->var_id, x->else_link_type, x->then_node, x->else_node), x);
+    }
+  };
+  check_counts();
+
+  const long first_new = m.next_global_id;
+  for (int i = 0; i < 50; ++i) kept.push_back(random_function());
+  std::set<long> ids;
+  m.unique_table->for_each([&](bdd_node* x) {
+    EXPECT_TRUE(ids.insert(x->global_id).second) << "global id " << x->global_id << " twice";
+  });
+  EXPECT_GT(m.next_global_id, first_new);
+  check_counts();
+  kept.resize(5);
+  m.Bdd_gc();
+  check_counts();
 }
 
 // Global ids are 32-bit numbers: the last one is given, then the manager
