@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,94 @@ bdd determined_cube(bddpp_manager* m, const int* values, long count)
   return cube;
 }
 
+// The earliest order of a forest, kept between steps: a step reads it
+// without sorting again as long as nothing the order is made of changed
+// (which positions hold an equation, their early dates, the level count).
+// Those are compared in full at every step, which costs one walk over the
+// positions and no allocation, and catches any change, whoever made it.
+class earliest_order {
+ public:
+  const std::vector<long>& of(Bddexpressionwood& wood)
+  {
+    if (!same_as(wood)) {
+      take(wood);
+      const std::list<long> sorted = wood.earliest_sort();
+      order_.assign(sorted.begin(), sorted.end());
+    }
+    return order_;
+  }
+
+ private:
+  struct dated {
+    long position;
+    long date;  // -1 when the position holds no equation
+    bool operator==(const dated& o) const { return position == o.position && date == o.date; }
+  };
+  static dated read(const Bddexpressionwood& wood, long p)
+  {
+    const bool held = p >= 0 && p < wood.nb_vars &&
+                      static_cast<std::size_t>(p) < wood.exp_table.size() &&
+                      wood.exp_table[static_cast<std::size_t>(p)] != nullptr;
+    return {p, held ? wood.exp_table[static_cast<std::size_t>(p)]->early_date : -1};
+  }
+  bool same_as(const Bddexpressionwood& wood) const
+  {
+    if (&wood != wood_ || wood.nb_level != level_ || wood.nb_vars != vars_ ||
+        wood.exp_ids.size() != dates_.size())
+      return false;
+    std::size_t i = 0;
+    for (long p : wood.exp_ids)
+      if (!(read(wood, p) == dates_[i++]))
+        return false;
+    return true;
+  }
+  void take(const Bddexpressionwood& wood)
+  {
+    wood_ = &wood;
+    level_ = wood.nb_level;
+    vars_ = wood.nb_vars;
+    dates_.clear();
+    for (long p : wood.exp_ids)
+      dates_.push_back(read(wood, p));
+  }
+
+  const Bddexpressionwood* wood_ = nullptr;
+  long level_ = 0;
+  long vars_ = 0;
+  std::vector<dated> dates_;
+  std::vector<long> order_;
+};
+
+// The value of f on the array, in three-valued logic, as the manager's
+// Bdd_eval_for_literal gives it. Most steps determine every variable an
+// equation reads: the walk then follows the entries down to the constant;
+// at the first undetermined entry the manager takes over.
+int value_on(bddpp_manager* m, const bdd& f, int* values)
+{
+  const bdd_node* x = f.node();
+  if (!x || !x->manager || x->manager != m)
+    return m->Bdd_eval_for_literal(f, values);
+  int link = f.link_type();
+  const long count = m->variables_number;
+  while (x->var_id != -1) {
+    if (x->var_id < 0 || x->var_id >= count)
+      return m->Bdd_eval_for_literal(f, values);
+    const long p = m->positions[x->var_id];
+    if (p < 0 || p >= count)
+      return m->Bdd_eval_for_literal(f, values);
+    const int v = values[p];
+    if (v == 2)
+      return m->Bdd_eval_for_literal(f, values);
+    if (v == 1) {
+      x = x->then_node;
+    } else {
+      link *= x->else_link_type;
+      x = x->else_node;
+    }
+  }
+  return link == 1 ? 1 : 0;
+}
+
 }  // namespace
 
 int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
@@ -39,7 +128,8 @@ int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
   if (result != values)
     std::copy(values, values + count, result);
 
-  const std::list<long> order = wood->earliest_sort();
+  static thread_local earliest_order orders;
+  const std::vector<long>& order = orders.of(*wood);
   if (order.empty()) {
     if (report)
       fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
@@ -54,14 +144,17 @@ int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
     if (!equation)
       continue;
     const bool has_left = equation->variable.node() != nullptr;
-    const long left = has_left ? m->Bdd_if_index(equation->variable) : -1;
+    const long left = !has_left ? -1
+                      : equation->variable.manager_ref() == m
+                          ? m->Node_position(equation->variable.node())
+                          : m->Bdd_if_index(equation->variable);
     const bool stored = left >= 0 && left < count;
     // A variable is what its equation gives, not what the array held
     // before: a gate that reads itself must not be decided by a value
     // given for its own output.
     if (stored)
       result[left] = 2;
-    const int value = m->Bdd_eval_for_literal(equation->expression, result);
+    const int value = value_on(m, equation->expression, result);
     // Later equations read what this one gives, undetermined or not.
     if (stored)
       result[left] = value;

@@ -2,6 +2,7 @@
 // conditions under each of which every equation has one determined value.
 // Both operations trace their work on the standard error stream.
 #include "automaton/b_automaton.h"
+#include "automaton/cube_literals.h"
 
 #include <deque>
 #include <iostream>
@@ -14,30 +15,26 @@
 
 namespace {
 
-// True when f is a conjunction of literals (the constant 1 included).
-bool is_cube(bddpp_manager* m, bdd f)
-{
-  while (!m->Bdd_is_one_tautologic(f) && !m->Bdd_is_zero_tautologic(f)) {
-    const bdd high = m->Bdd_then(f);
-    if (m->Bdd_is_zero_tautologic(high)) {
-      f = m->Bdd_else(f);
-      continue;
-    }
-    if (!m->Bdd_is_zero_tautologic(m->Bdd_else(f)))
-      return false;
-    f = high;
-  }
-  return m->Bdd_is_one_tautologic(f);
-}
-
+// The trace's sum of products of f. Nearly every function traced is a
+// cube, which is its own and only sum of products: its text is read off its
+// nodes, without the search for prime implicants (whose cost grows much
+// faster than the cube) and without a value array per text.
 std::string trace_text(bddpp_manager* m, const bdd& f)
 {
-  // A cube is its own and only sum of products: its text is that of its
-  // product, without the search for prime implicants, whose cost grows
-  // much faster than the cube.
-  if (!m->Bdd_is_one_tautologic(f) && is_cube(m, f))
-    return m->Print_product_to_String_pref_suff(".", "!", "", f, "", "");
+  std::string text;
+  if (cube_product_text(f, ".", "!", "", text))
+    return text;
   return m->Print_sop_to_String("+", ".", "!", "", f, 2);
+}
+
+// The debug text of f (" + " and " . " between cubes and literals).
+void trace_debug(std::ostream& out, const bdd& f)
+{
+  std::string text;
+  if (cube_product_text(f, " . ", "!", "", text))
+    out << text;
+  else
+    Print_debug_bdd(out, f);
 }
 
 void trace_sop(bddpp_manager* m, const bdd& f)
@@ -51,24 +48,6 @@ struct pending_condition {
   bdd condition;
   std::string text;
 };
-
-// The literals of a cube, top variable first, each as a function.
-std::list<bdd> cube_literals(bddpp_manager* m, bdd cube)
-{
-  std::list<bdd> literals;
-  while (!m->Bdd_is_one_tautologic(cube) && !m->Bdd_is_zero_tautologic(cube)) {
-    const bdd variable = m->Bdd_if(cube);
-    const bdd high = m->Bdd_then(cube);
-    if (m->Bdd_is_zero_tautologic(high)) {
-      literals.push_back(m->Bdd_not(variable));
-      cube = m->Bdd_else(cube);
-    } else {
-      literals.push_back(variable);
-      cube = high;
-    }
-  }
-  return literals;
-}
 
 // The restriction of equations by a cube that grows by the value of every
 // equation decided: the cube is kept as a value array, which restricts
@@ -242,7 +221,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         continue;
       }
       std::cerr << "evaluation impossible pour: ";
-      Print_debug_bdd(std::cerr, rest);
+      trace_debug(std::cerr, rest);
       std::cerr << std::endl;
       // The split must leave cubes: restricting by anything else would
       // merge the behaviours of its paths. So the implicant e = l1.l2...

@@ -1,6 +1,7 @@
 // Next states and outputs computed on BDDs: for one point, or for every
 // behaviour from a state.
 #include "automaton/b_automaton.h"
+#include "automaton/cube_literals.h"
 
 #include <deque>
 #include <iostream>
@@ -9,24 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The literals of a cube, top variable first, each as a function.
-std::vector<bdd> cube_literals(bddpp_manager* m, bdd cube)
-{
-  std::vector<bdd> literals;
-  while (!m->Bdd_is_one_tautologic(cube) && !m->Bdd_is_zero_tautologic(cube)) {
-    const bdd variable = m->Bdd_if(cube);
-    const bdd high = m->Bdd_then(cube);
-    if (m->Bdd_is_zero_tautologic(high)) {
-      literals.push_back(m->Bdd_not(variable));
-      cube = m->Bdd_else(cube);
-    } else {
-      literals.push_back(variable);
-      cube = high;
-    }
-  }
-  return literals;
-}
 
 // Copies of the automaton's forest that share its manager: the flag is set
 // for the copies (which inherit it, so deleting one leaves the manager

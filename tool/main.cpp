@@ -6,10 +6,16 @@
 // after an error, 2 after a fatal error of the BLIF scanner (which ends the
 // process itself). The files are objects with static storage, so that an
 // exit from anywhere, the reader's included, flushes and closes them.
+//
+// The standard streams and the target file go through large blocks, not
+// line by line: every byte still reaches its stream, in order, since every
+// exit drains the blocks (the standard streams' blocks from a handler that
+// std::exit runs, whoever calls it).
 #include "automaton/b_automaton.h"
 #include "automaton/lex.blif.h"
 #include "automaton/parse_blif.h"
 #include "dialogs/formspp.h"
+#include "tool/block_buffer.h"
 #include "tool/trekgen_cli.h"
 #include "tool/trekgen_explore.h"
 
@@ -22,6 +28,11 @@
 #include <string>
 
 namespace {
+
+// Built before main and gone after the exit handler that drains them.
+block_buffer stdout_block;
+block_buffer stderr_block;
+block_buffer target_block;
 
 std::ifstream input_file;
 std::fstream log_file;
@@ -36,8 +47,32 @@ void show(const std::string& text)
   fl_show_Smessages(text);
 }
 
+// Registered with std::atexit once the blocks are in place, so that it runs
+// before the files close: the target file, then the standard output (a
+// line written there before a message came first), then the standard
+// error.
+void drain_standard_streams()
+{
+  target_block.drain();
+  stdout_block.drain();
+  stderr_block.drain();
+  std::cout.rdbuf(stdout_block.target());
+  std::cerr.rdbuf(stderr_block.target());
+}
+
+void put_standard_streams_in_blocks()
+{
+  stdout_block.target(std::cout.rdbuf());
+  stderr_block.target(std::cerr.rdbuf());
+  std::cout.rdbuf(&stdout_block);
+  std::cerr.rdbuf(&stderr_block);
+  std::atexit(drain_standard_streams);
+}
+
 void close_files()
 {
+  target_block.drain();
+  target_block.target(nullptr);
   if (input_file.is_open())
     input_file.close();
   if (log_file.is_open())
@@ -63,7 +98,6 @@ void release_circuit()
 {
   release_circuit();
   close_files();
-  std::cout.flush();
   std::exit(status);
 }
 
@@ -83,8 +117,9 @@ std::string listing_name(const trekgen_settings& settings)
 [[noreturn]] void run_tool(int argc, char** argv)
 {
   // Nothing here writes through C stdio, so the standard streams may keep
-  // buffers of their own (every line still ends with a flush).
+  // buffers of their own.
   std::ios::sync_with_stdio(false);
+  put_standard_streams_in_blocks();
   const trekgen_command command = trekgen_read_command_line(argc, argv);
   for (const std::string& notice : command.notices)
     show(notice);
@@ -113,12 +148,17 @@ std::string listing_name(const trekgen_settings& settings)
     fail(trekgen_bad_file_name_message(settings.target_name));
 
   log_file.open(log_name, std::ios::out | std::ios::trunc);
-  std::ostream listing(std::cout.rdbuf());
+  // On the standard output the listing shares the block of std::cout, so
+  // that whatever else is written there keeps its place.
+  std::ostream listing(&stdout_block);
+  block_buffer* listing_block = &stdout_block;
   if (!settings.target_name.empty()) {
     target_file.open(settings.target_name, std::ios::out | std::ios::trunc);
     if (!target_file.is_open())
       fail("Target file " + settings.target_name + " cannot be written");
-    listing.rdbuf(target_file.rdbuf());
+    target_block.target(target_file.rdbuf());
+    listing.rdbuf(&target_block);
+    listing_block = &target_block;
   }
 
   reader = new class_blif_parser();
@@ -137,7 +177,9 @@ std::string listing_name(const trekgen_settings& settings)
   delete reader;
   reader = nullptr;
 
-  bool written = run.outcome == trekgen_exploration::complete && listing.flush().good();
+  bool written = run.outcome == trekgen_exploration::complete && listing.good() &&
+                 listing_block->drain();
+  target_block.target(nullptr);
   if (target_file.is_open()) {
     target_file.close();
     written = written && !target_file.fail();

@@ -2,9 +2,11 @@
 
 #include "automaton/b_automaton.h"
 #include "dialogs/formspp.h"
-#include "tool/FSM_context.h"
+#include "automaton/cube_literals.h"
 
+#include <algorithm>
 #include <deque>
+#include <memory>
 #include <iostream>
 #include <streambuf>
 #include <unordered_map>
@@ -63,77 +65,247 @@ bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
   return outputs_at_one(manager, values, named_positions(manager, names));
 }
 
+
 namespace {
 
 const char* const path_separator = "-----------------------------------------------";
 
-// Passes everything written to another buffer on at once, and keeps a copy.
+// The same cube from state entries kept as bytes.
+bdd first_entries_cube(bddpp_manager* manager, const std::string& entries)
+{
+  std::vector<int> values(entries.begin(), entries.end());
+  return first_entries_cube(manager, values.data(), static_cast<long>(values.size()));
+}
+
+// The values of the conjunction of the state (its entries as bytes) and a
+// condition: the state's literals and the condition's. False, with the
+// array unspecified, when the condition is no cube or contradicts the
+// state; the caller then asks the engine for the conjunction.
+bool entries_of(const std::string& state, const bdd& condition, std::vector<int>& values)
+{
+  std::fill(values.begin(), values.end(), 2);
+  for (std::size_t p = 0; p < state.size(); ++p)
+    if (state[p] == 0 || state[p] == 1)
+      values[p] = state[p];
+  bool agrees = true;
+  const bool cube = for_each_cube_literal(condition, [&](long position, bool positive) {
+    int& v = values[static_cast<std::size_t>(position)];
+    if (v != 2 && v != static_cast<int>(positive))
+      agrees = false;
+    v = positive ? 1 : 0;
+  });
+  return cube && agrees;
+}
+
+// Whether the state whose entries lead `values` implies `reached`. With
+// every entry determined the state is a point, and implying is taking the
+// value there; otherwise the cube is made and asked.
+bool visited(bddpp_manager* m, const bdd& reached, const int* values, long state_count)
+{
+  for (long p = 0; p < state_count; ++p)
+    if (values[p] != 0 && values[p] != 1)
+      return m->Bdd_imply(first_entries_cube(m, values, state_count), reached) != 0;
+  return m->Bdd_eval_for_literal(reached, const_cast<int*>(values)) == 1;
+}
+
+// The listing text of a function: a cube's product read off its nodes,
+// any other function's cover from the engine.
+std::string listing_text(bddpp_manager* m, const bdd& f)
+{
+  std::string text;
+  if (cube_product_text(f, " and ", "not ", "", text))
+    return text;
+  return m->Print_sop_to_String(" or ", " and ", "not ", "", f, 1);
+}
+
+// Passes everything written to another buffer on at once, and keeps a copy
+// up to a size; past it the copy is dropped and no more is kept.
 class copying_buffer : public std::streambuf {
  public:
-  copying_buffer(std::streambuf* target, std::string& copy) : target_(target), copy_(copy) {}
+  copying_buffer(std::streambuf* target, std::string& copy, std::size_t limit)
+      : target_(target), copy_(copy), limit_(limit)
+  {
+  }
+  bool kept() const { return keeping_; }
 
  protected:
   int_type overflow(int_type c) override
   {
     if (traits_type::eq_int_type(c, traits_type::eof()))
       return traits_type::not_eof(c);
-    copy_.push_back(traits_type::to_char_type(c));
-    return target_->sputc(traits_type::to_char_type(c));
+    const char ch = traits_type::to_char_type(c);
+    keep(&ch, 1);
+    return target_->sputc(ch);
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override
   {
-    copy_.append(s, static_cast<std::size_t>(n));
+    keep(s, static_cast<std::size_t>(n));
     return target_->sputn(s, n);
   }
   int sync() override { return target_->pubsync(); }
 
  private:
+  void keep(const char* s, std::size_t n)
+  {
+    if (!keeping_)
+      return;
+    if (copy_.size() + n > limit_) {
+      keeping_ = false;
+      std::string().swap(copy_);
+      return;
+    }
+    copy_.append(s, n);
+  }
+
   std::streambuf* target_;
   std::string& copy_;
+  std::size_t limit_;
+  bool keeping_ = true;
+};
+
+// What the exploration needs of a state: its input conditions, their
+// listing texts (made when first needed) and the trace that finding them
+// wrote.
+struct state_conditions {
+  bdd state;
+  std::vector<bdd> conditions;
+  std::vector<std::string> texts;  // empty until made
+  std::string trace;
+  std::size_t weight = 0;  // bytes held, roughly
+
+  const std::string& text(bddpp_manager* m, std::size_t i)
+  {
+    if (texts[i].empty())
+      texts[i] = listing_text(m, conditions[i]);
+    return texts[i];
+  }
 };
 
 // The input conditions of the states met so far. The automaton does not
 // change while it is explored, so a state met again has the same
 // conditions and the same trace: the trace is written again as it was,
-// without walking the equations again. Traces are kept up to a budget;
+// without walking the equations again. States are kept up to a budget;
 // past it, new states are walked every time.
 class conditions_memo {
  public:
-  // False, with the diagnostic, when the split of the state's input space
+  // Null, with the diagnostic, when the split of the state's input space
   // stopped on a causality loop.
-  bool of(b_automaton& automaton, const bdd& state, std::list<bdd>& conditions,
-          std::string& diagnostic)
+  std::shared_ptr<state_conditions> of(b_automaton& automaton, const std::string& key,
+                                       std::string& diagnostic)
   {
-    const auto found = known_.find({state.node(), state.link_type()});
+    const auto found = known_.find(key);
     if (found != known_.end()) {
-      std::cerr << found->second.trace;
+      const std::string& trace = found->second->trace;
+      std::cerr.write(trace.data(), static_cast<std::streamsize>(trace.size()));
       std::cerr.flush();
-      conditions = found->second.conditions;
-      return true;
+      return found->second;
     }
-    entry e{state, {}, {}};
-    copying_buffer copying(std::cerr.rdbuf(), e.trace);
+    auto e = std::make_shared<state_conditions>();
+    // The state's cube is made only for a state new to the memo.
+    e->state = first_entries_cube(automaton.manager_associe(), key);
+    std::list<bdd> conditions;
+    copying_buffer copying(std::cerr.rdbuf(), e->trace, trace_limit);
     std::streambuf* const own = std::cerr.rdbuf(&copying);
-    const bool complete = automaton.input_conditions(state, e.conditions, diagnostic);
+    const bool complete = automaton.input_conditions(e->state, conditions, diagnostic);
     std::cerr.rdbuf(own);
-    conditions = e.conditions;
+    e->conditions.assign(conditions.begin(), conditions.end());
+    e->texts.resize(e->conditions.size());
     if (!complete)
-      return false;
-    if (e.trace.size() <= budget_) {
-      budget_ -= e.trace.size();
-      known_.emplace(std::make_pair(state.node(), state.link_type()), std::move(e));
+      return nullptr;
+    // A condition's nodes and text, about.
+    e->weight = e->trace.size() + key.size() + 256 * e->conditions.size();
+    if (copying.kept() && e->weight <= budget_) {
+      budget_ -= e->weight;
+      known_.emplace(key, e);
     }
-    return true;
+    return e;
   }
 
  private:
-  struct entry {
-    bdd state;  // keeps the key's node alive
-    std::list<bdd> conditions;
-    std::string trace;
-  };
-  std::unordered_map<FSM_function_key, entry, FSM_function_key_hash> known_;
-  std::size_t budget_ = std::size_t{256} << 20;
+  static constexpr std::size_t trace_limit = std::size_t{8} << 20;
+  std::unordered_map<std::string, std::shared_ptr<state_conditions>> known_;
+  std::size_t budget_ = std::size_t{48} << 20;
+};
+
+// One step of a path: the step's listing line and the state it reached.
+// A record shares the steps before it with its parent.
+struct path_record {
+  std::shared_ptr<const path_record> parent;
+  std::string line;          // empty for the initial state
+  std::string state;         // the state entries 0, 1 or 2, as bytes
+  bdd reached;               // the states the path visited ("inf" only)
+  long steps = 0;
+};
+
+// The unreferenced nodes are collected when the nodes made since the last
+// collection pass a floor and twice the nodes then alive: the work stays
+// in proportion to the nodes made, and memory follows what the open paths
+// and the kept states hold, not the length of the run.
+class node_collector {
+ public:
+  explicit node_collector(bddpp_manager* m) : m_(m), mark_(m->next_global_id) {}
+  void maybe_collect()
+  {
+    const long made = m_->next_global_id - mark_;
+    if (made < floor || made < 2 * alive_)
+      return;
+    m_->Bdd_gc();
+    mark_ = m_->next_global_id;
+    alive_ = m_->unique_table ? static_cast<long>(m_->unique_table->size()) : 0;
+  }
+
+ private:
+  static constexpr long floor = 1L << 20;
+  bddpp_manager* m_;
+  long mark_;
+  long alive_ = 0;
+};
+
+// Texts of the listing made from value arrays, by position.
+class step_texts {
+ public:
+  step_texts(bddpp_manager* m, std::vector<long> outputs, long state_count)
+      : outputs_(std::move(outputs)), state_count_(state_count)
+  {
+    for (long p = 0; p < m->variables_number; ++p)
+      names_.push_back(m->Name_var_by_index(p));
+  }
+  // The outputs at 1, "" when there is none (the constant 0 is not written).
+  void outputs(const int* values, std::string& text) const
+  {
+    bool first = true;
+    for (long p : outputs_) {
+      if (values[p] != 1)
+        continue;
+      if (!first)
+        text += " and ";
+      first = false;
+      text += names_[static_cast<std::size_t>(p)];
+    }
+  }
+  // The cube of the state entries; "1" when none is determined.
+  template <class Value>
+  void state(const Value* values, std::string& text) const
+  {
+    bool first = true;
+    for (long p = 0; p < state_count_; ++p) {
+      if (values[p] != 0 && values[p] != 1)
+        continue;
+      if (!first)
+        text += " and ";
+      first = false;
+      if (values[p] == 0)
+        text += "not ";
+      text += names_[static_cast<std::size_t>(p)];
+    }
+    if (first)
+      text += "1";
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<long> outputs_;
+  long state_count_;
 };
 
 }  // namespace
@@ -148,58 +320,100 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
     output_names.push_back(automaton.nom_output(i));
   bddpp_manager* m = automaton.manager_associe();
   const long state_count = automaton.nb_state_vars();
+  const std::size_t count = static_cast<std::size_t>(m->variables_number);
   // The names are looked up once, not at every step.
-  const std::vector<long> output_positions = named_positions(m, output_names);
-  std::vector<int> step(static_cast<std::size_t>(m->variables_number));
-  std::vector<int> outcome(step.size());
+  const step_texts texts(m, named_positions(m, output_names), state_count);
+  std::vector<int> step(count);
+  std::vector<int> outcome(count);
   automaton.etat_init(step.data());
 
-  FSM_context start;
-  start.define_manager(m);
-  // The initial values fill the state positions only: their cube, built
-  // from the bottom, is the cube of the whole array.
-  start.add_state(first_entries_cube(m, step.data(), state_count));
-  // Texts of the functions listed so far; its handles go when the
-  // exploration ends, long before the manager.
-  FSM_context_texts texts;
+  auto root = std::make_shared<path_record>();
+  for (long p = 0; p < state_count; ++p)
+    root->state.push_back(static_cast<char>(step[static_cast<std::size_t>(p)]));
+  const bool inf = diameter == -1;
+  if (inf)
+    root->reached = first_entries_cube(m, step.data(), state_count);
+  std::string initial_line;
+  if (with_states) {
+    initial_line = "initial state: ";
+    texts.state(root->state.data(), initial_line);
+    initial_line += "\n";
+  }
+
   conditions_memo memo;
-  std::deque<FSM_context> open;
-  open.push_back(start);
+  node_collector collector(m);
+  std::deque<std::shared_ptr<const path_record>> open;
+  open.push_back(std::move(root));
+  std::vector<const path_record*> chain;
+  std::string text;
 
   while (!open.empty()) {
-    FSM_context parent = open.back();
+    const std::shared_ptr<const path_record> parent = std::move(open.back());
     open.pop_back();
-    const bdd state = parent.last_state();
-    std::list<bdd> conditions;
+    collector.maybe_collect();
+    const std::string& key = parent->state;
     std::string diagnostic;
-    if (!memo.of(automaton, state, conditions, diagnostic)) {
+    std::shared_ptr<state_conditions> known = memo.of(automaton, key, diagnostic);
+    if (!known) {
       fl_show_Smessages(diagnostic);
       result.outcome = trekgen_exploration::step_failed;
       return result;
     }
-    for (const bdd& condition : conditions) {
+    for (std::size_t i = 0; i < known->conditions.size(); ++i) {
+      const bdd& condition = known->conditions[i];
       if (m->Bdd_is_tautology(condition, 0))
         continue;
-      m->Bdd_to_literals(m->Bdd_and(condition, state), step.data());
+      if (!entries_of(key, condition, step)) {
+        // Not a cube, or at odds with the state: the values of the
+        // conjunction, whatever it is.
+        m->Bdd_to_literals(m->Bdd_and(condition, known->state), step.data());
+      }
       if (!automaton.evaluation_etat_suivant(step.data(), 1, outcome.data())) {
         result.outcome = trekgen_exploration::step_failed;
         return result;
       }
-      const bdd outputs = outputs_at_one(m, outcome.data(), output_positions);
-      // The cube of the state entries alone is the cube of every entry with
-      // the other variables quantified out, without building the long cube.
-      const bdd next = first_entries_cube(m, outcome.data(), state_count);
-      FSM_context child(parent);
-      child.add_trans(condition, outputs, next);
-      if (child.nb_trans() < diameter ||
-          (diameter == -1 && !parent.state_already_fund(next))) {
-        open.push_back(child);
+      const long steps = parent->steps + 1;
+      bool more = steps < diameter;
+      if (inf)
+        more = !visited(m, parent->reached, outcome.data(), state_count);
+
+      std::string line = "- ";
+      line += known->text(m, i);
+      line += "  ---> ";
+      texts.outputs(outcome.data(), line);
+      line += " ::";
+      if (with_states) {
+        line += " with new state: ";
+        texts.state(outcome.data(), line);
+      }
+      line += "\n";
+
+      if (more) {
+        auto child = std::make_shared<path_record>();
+        child->parent = parent;
+        child->line = std::move(line);
+        child->state.assign(outcome.begin(), outcome.begin() + state_count);
+        child->steps = steps;
+        if (inf)
+          child->reached =
+              m->Bdd_or(parent->reached, first_entries_cube(m, outcome.data(), state_count));
+        open.push_back(std::move(child));
         continue;
       }
-      listing << "PATH: " << ++result.paths << std::endl;
-      child.print(listing, with_states, texts);
-      listing << std::endl;
-      listing << path_separator << std::endl;
+      text = "PATH: ";
+      text += std::to_string(++result.paths);
+      text += "\n";
+      text += initial_line;
+      chain.clear();
+      for (const path_record* r = parent.get(); r->parent; r = r->parent.get())
+        chain.push_back(r);
+      for (auto r = chain.rbegin(); r != chain.rend(); ++r)
+        text += (*r)->line;
+      text += line;
+      text += "\n";
+      text += path_separator;
+      text += "\n";
+      listing.write(text.data(), static_cast<std::streamsize>(text.size()));
       if (!listing) {
         result.outcome = trekgen_exploration::listing_failed;
         return result;

@@ -1,0 +1,91 @@
+// Cubes read off their nodes: their literals as functions, and their
+// product text without asking the engine for a cover. Shared by the input
+// sensitivity, the symbolic evaluation and the test generator.
+#ifndef TREKGEN_AUTOMATON_CUBE_LITERALS_H
+#define TREKGEN_AUTOMATON_CUBE_LITERALS_H
+
+#include "bdd/bddpp.h"
+
+#include <string>
+#include <vector>
+
+// The literals of a cube, top variable first, each as a function.
+inline std::vector<bdd> cube_literals(bddpp_manager* m, bdd cube)
+{
+  std::vector<bdd> literals;
+  while (!m->Bdd_is_one_tautologic(cube) && !m->Bdd_is_zero_tautologic(cube)) {
+    const bdd variable = m->Bdd_if(cube);
+    const bdd high = m->Bdd_then(cube);
+    if (m->Bdd_is_zero_tautologic(high)) {
+      literals.push_back(m->Bdd_not(variable));
+      cube = m->Bdd_else(cube);
+    } else {
+      literals.push_back(variable);
+      cube = high;
+    }
+  }
+  return literals;
+}
+
+// Calls literal(position, positive) for each literal of f, top variable
+// first, and returns true when f is a cube (the constant 1 has no literal;
+// the constant 0 is no cube). Walks the nodes only: makes none, holds none.
+template <class Literal>
+bool for_each_cube_literal(const bdd& f, Literal literal)
+{
+  const bdd_node* x = f.node();
+  if (!x || !x->manager)
+    return false;
+  const bddpp_manager* m = x->manager;
+  const bdd_node* one = m->constant_node;
+  int link = f.link_type();
+  while (x != one) {
+    // The then edge keeps the link, the else edge multiplies it.
+    const bool then_zero = x->then_node == one && link == -1;
+    const int else_link = link * x->else_link_type;
+    const bool else_zero = x->else_node == one && else_link == -1;
+    if (then_zero == else_zero)
+      return false;  // both sides open (not a cube), or both 0 (not reduced)
+    literal(m->Node_position(x), else_zero);
+    if (else_zero) {
+      x = x->then_node;
+    } else {
+      x = x->else_node;
+      link = else_link;
+    }
+  }
+  return link == 1;
+}
+
+// The text the engine's sum-of-products writer gives a cube under the
+// strategies 1 and 2, which cover a cube by itself: the literals by
+// position joined by `and_op`, a negative one between `not_prefix` and
+// `not_suffix`; "1" for the constant 1 and "0" for the constant 0. False,
+// with `text` unspecified, when f is neither a cube nor a constant.
+inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_prefix,
+                              const char* not_suffix, std::string& text)
+{
+  text.clear();
+  const bdd_node* x = f.node();
+  if (!x || !x->manager)
+    return false;
+  const bddpp_manager* m = x->manager;
+  if (x == m->constant_node) {
+    text = f.link_type() == 1 ? "1" : "0";
+    return true;
+  }
+  bool first = true;
+  const bool cube = for_each_cube_literal(f, [&](long position, bool positive) {
+    if (!first)
+      text += and_op;
+    first = false;
+    if (!positive)
+      text += not_prefix;
+    text += m->names[m->creation_numbers[position]];
+    if (!positive)
+      text += not_suffix;
+  });
+  return cube;
+}
+
+#endif
