@@ -166,19 +166,20 @@ class copying_buffer : public std::streambuf {
 // What the exploration needs of a state: its input conditions, their
 // listing texts (made when first needed) and the trace that finding them
 // wrote.
+// Each condition's step is made once as well: the values of the state and
+// the condition decide the step, so its listing line and the state it
+// reaches are those of the first time.
 struct state_conditions {
+  struct step {
+    bool made = false;
+    std::string line;  // the listing line
+    std::string next;  // the state entries reached, as bytes
+  };
   bdd state;
   std::vector<bdd> conditions;
-  std::vector<std::string> texts;  // empty until made
+  std::vector<step> steps;
   std::string trace;
   std::size_t weight = 0;  // bytes held, roughly
-
-  const std::string& text(bddpp_manager* m, std::size_t i)
-  {
-    if (texts[i].empty())
-      texts[i] = listing_text(m, conditions[i]);
-    return texts[i];
-  }
 };
 
 // The input conditions of the states met so far. The automaton does not
@@ -209,11 +210,11 @@ class conditions_memo {
     const bool complete = automaton.input_conditions(e->state, conditions, diagnostic);
     std::cerr.rdbuf(own);
     e->conditions.assign(conditions.begin(), conditions.end());
-    e->texts.resize(e->conditions.size());
+    e->steps.resize(e->conditions.size());
     if (!complete)
       return nullptr;
-    // A condition's nodes and text, about.
-    e->weight = e->trace.size() + key.size() + 256 * e->conditions.size();
+    // A condition's nodes, line and state, about.
+    e->weight = e->trace.size() + key.size() + (512 + key.size()) * e->conditions.size();
     if (copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       known_.emplace(key, e);
@@ -235,6 +236,10 @@ struct path_record {
   std::string state;         // the state entries 0, 1 or 2, as bytes
   bdd reached;               // the states the path visited ("inf" only)
   long steps = 0;
+  // The listing of the path up to here, after its "PATH:" line: made when
+  // its first path is written, for all the others.
+  mutable std::string listing;
+  mutable bool listed = false;
 };
 
 // The unreferenced nodes are collected when the nodes made since the last
@@ -363,53 +368,62 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       const bdd& condition = known->conditions[i];
       if (m->Bdd_is_tautology(condition, 0))
         continue;
-      if (!entries_of(key, condition, step)) {
-        // Not a cube, or at odds with the state: the values of the
-        // conjunction, whatever it is.
-        m->Bdd_to_literals(m->Bdd_and(condition, known->state), step.data());
-      }
-      if (!automaton.evaluation_etat_suivant(step.data(), 1, outcome.data())) {
-        result.outcome = trekgen_exploration::step_failed;
-        return result;
+      state_conditions::step& made = known->steps[i];
+      if (!made.made) {
+        if (!entries_of(key, condition, step)) {
+          // Not a cube, or at odds with the state: the values of the
+          // conjunction, whatever it is.
+          m->Bdd_to_literals(m->Bdd_and(condition, known->state), step.data());
+        }
+        if (!automaton.evaluation_etat_suivant(step.data(), 1, outcome.data())) {
+          result.outcome = trekgen_exploration::step_failed;
+          return result;
+        }
+        made.line = "- ";
+        made.line += listing_text(m, condition);
+        made.line += "  ---> ";
+        texts.outputs(outcome.data(), made.line);
+        made.line += " ::";
+        if (with_states) {
+          made.line += " with new state: ";
+          texts.state(outcome.data(), made.line);
+        }
+        made.line += "\n";
+        made.next.assign(outcome.begin(), outcome.begin() + state_count);
+        made.made = true;
       }
       const long steps = parent->steps + 1;
       bool more = steps < diameter;
-      if (inf)
+      if (inf) {
+        std::copy(made.next.begin(), made.next.end(), outcome.begin());
         more = !visited(m, parent->reached, outcome.data(), state_count);
-
-      std::string line = "- ";
-      line += known->text(m, i);
-      line += "  ---> ";
-      texts.outputs(outcome.data(), line);
-      line += " ::";
-      if (with_states) {
-        line += " with new state: ";
-        texts.state(outcome.data(), line);
       }
-      line += "\n";
 
       if (more) {
         auto child = std::make_shared<path_record>();
         child->parent = parent;
-        child->line = std::move(line);
-        child->state.assign(outcome.begin(), outcome.begin() + state_count);
+        child->line = made.line;
+        child->state = made.next;
         child->steps = steps;
         if (inf)
-          child->reached =
-              m->Bdd_or(parent->reached, first_entries_cube(m, outcome.data(), state_count));
+          child->reached = m->Bdd_or(parent->reached, first_entries_cube(m, made.next));
         open.push_back(std::move(child));
         continue;
+      }
+      if (!parent->listed) {
+        chain.clear();
+        for (const path_record* r = parent.get(); r->parent; r = r->parent.get())
+          chain.push_back(r);
+        parent->listing = initial_line;
+        for (auto r = chain.rbegin(); r != chain.rend(); ++r)
+          parent->listing += (*r)->line;
+        parent->listed = true;
       }
       text = "PATH: ";
       text += std::to_string(++result.paths);
       text += "\n";
-      text += initial_line;
-      chain.clear();
-      for (const path_record* r = parent.get(); r->parent; r = r->parent.get())
-        chain.push_back(r);
-      for (auto r = chain.rbegin(); r != chain.rend(); ++r)
-        text += (*r)->line;
-      text += line;
+      text += parent->listing;
+      text += made.line;
       text += "\n";
       text += path_separator;
       text += "\n";
