@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -188,27 +189,58 @@ void Bddexpressionwood::useless_local(long v) {
 // ---------------------------------------------------------------------------
 // Closures
 // ---------------------------------------------------------------------------
+// Both closures walk depth first, neighbours in ascending order, with a
+// stack of their own instead of one call per level: a chain of any length
+// costs memory, not call depth. The visits, and so the warnings, are those
+// of the recursive definition.
+namespace {
+
+struct closure_frame {
+  long depth;
+  std::set<long>::const_iterator next, end;
+};
+
+}  // namespace
+
 void Bddexpressionwood::down_dep_into(long a, long depth, std::set<long>& result) {
   if (a < 0 || a >= nb_vars) return;
-  for (long r : users_of(a)) {
+  std::vector<closure_frame> stack{{depth, users_of(a).begin(), users_of(a).end()}};
+  while (!stack.empty()) {
+    closure_frame& top = stack.back();
+    if (top.next == top.end) {
+      stack.pop_back();
+      continue;
+    }
+    const long r = *top.next++;
     if (result.count(r)) continue;
     result.insert(r);
-    if (depth < nb_vars)
-      down_dep_into(r, depth + 1, result);
-    else
+    if (top.depth < nb_vars) {
+      if (r >= 0 && r < nb_vars)
+        stack.push_back({top.depth + 1, users_of(r).begin(), users_of(r).end()});
+    } else {
       cycle_warning("down_dependances", "infinite recusion");
+    }
   }
 }
 
 void Bddexpressionwood::up_dep_into(long p, long depth, std::set<long>& result) {
   if (!holds(p)) return;
-  for (long d : at(p)->dependances) {
+  std::vector<closure_frame> stack{{depth, at(p)->dependances.begin(), at(p)->dependances.end()}};
+  while (!stack.empty()) {
+    closure_frame& top = stack.back();
+    if (top.next == top.end) {
+      stack.pop_back();
+      continue;
+    }
+    const long d = *top.next++;
     if (result.count(d)) continue;
     result.insert(d);
-    if (depth >= nb_vars)
+    if (top.depth >= nb_vars) {
       cycle_warning("up_dependances", "infinite recursion");
-    else
-      up_dep_into(d, depth + 1, result);
+    } else if (holds(d)) {
+      const long next_depth = top.depth + 1;
+      stack.push_back({next_depth, at(d)->dependances.begin(), at(d)->dependances.end()});
+    }
   }
 }
 

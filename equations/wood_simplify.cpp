@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 #include <vector>
 
 namespace {
@@ -22,11 +23,21 @@ bool has_right_member(const Bddexpression* e) {
 // Constant propagation
 // ---------------------------------------------------------------------------
 void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
+  // Passes over the positions in ascending order, until one pass changes
+  // nothing. A position can only start to count (a constant read by some
+  // equation) by a substitution into it, so each pass visits the positions
+  // that may count, in the same order and with the same substitutions as
+  // full passes would: a reader above the position being propagated is
+  // visited later in the same pass, a reader at or below it in the next. A
+  // chain of constants whose positions run against it then costs its
+  // length, not its length times the number of positions.
   std::vector<long> removed;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (long p : exp_ids) {
+  std::set<long> this_pass(exp_ids.begin(), exp_ids.end());
+  std::set<long> next_pass;
+  while (!this_pass.empty()) {
+    while (!this_pass.empty()) {
+      const long p = *this_pass.begin();
+      this_pass.erase(this_pass.begin());
       Bddexpression* e = holds(p) ? at(p) : nullptr;
       if (!has_right_member(e) || users_of(p).empty()) continue;
       bdd literal;
@@ -41,8 +52,8 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
         if (!has_right_member(reader)) continue;
         reader->expression = manager->Bdd_reduce(reader->expression, literal);
         reader->internal_build_dependances();
+        if (exp_ids.count(r)) (r > p ? this_pass : next_pass).insert(r);
       }
-      changed = true;
       if (!item_in(keep, e->user_type)) {
         delete e;
         exp_table[static_cast<std::size_t>(p)] = nullptr;
@@ -51,6 +62,7 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
       // Emptied at once, so that p is taken only once until the rebuild.
       users_of(p).clear();
     }
+    std::swap(this_pass, next_pass);
   }
   for (long p : removed) exp_ids.erase(p);
   internal_global_build_dependances();

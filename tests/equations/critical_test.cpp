@@ -48,6 +48,25 @@ TEST_F(ChainTest, Closures) {
   EXPECT_EQ(w.down_dependances(1, 0, seed), S({2, 7}));
 }
 
+// A chain as long as a large circuit's: the closures walk it to its end
+// without one call per link.
+TEST_F(ForestTest, ClosuresOfAHundredThousandLinks) {
+  const long n = 100000;
+  for (long k = 0; k < n; ++k) {
+    const std::string name = "x" + std::to_string(k);
+    vars[name] = w.New_var_last(name);
+  }
+  for (long k = 1; k < n; ++k)
+    eq("x" + std::to_string(k), Not(v("x" + std::to_string(k - 1))));
+  std::set<long> none;
+  const std::set<long> up = w.up_dependances(n - 1, 0, none);
+  EXPECT_EQ(up.size(), static_cast<std::size_t>(n - 1));
+  EXPECT_EQ(*up.rbegin(), n - 2);
+  const std::set<long> down = w.down_dependances(0, 0, none);
+  EXPECT_EQ(down.size(), static_cast<std::size_t>(n - 1));
+  EXPECT_EQ(*down.begin(), 1);
+}
+
 struct CycleTest : ForestTest {
   void SetUp() override {
     declare({"a", "b"});

@@ -32,7 +32,7 @@ for d in "$out/afl/default/crashes" "$out/afl/default/hangs"; do
   echo "$d: $n"
   [ "$n" -eq 0 ] || status=1
 done
-grep -E "^Done [0-9]+ runs" "$out/expr.txt"
+grep -a -E "^Done [0-9]+ runs" "$out/expr.txt"
 n=$(find "$out/expr" -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' -o -name 'oom-*' | wc -l)
 echo "expression parser findings: $n"
 [ "$n" -eq 0 ] || status=1

@@ -44,7 +44,7 @@ TEST_F(Hostile, RefusedCircuits)
     const char* file;
     const char* diameter;
     std::string message;
-    std::string log;
+    const char* log;  // null: not compared
   } cases[] = {
       // A loop through an output: the split of the input space came back to
       // its own conditions without end.
@@ -61,6 +61,12 @@ TEST_F(Hostile, RefusedCircuits)
       {"row_digit", "1",
        "PARSING ERROR: a table row holds only 0, 1, - and blanks !\n --> Found on line 5: \"3\"\n",
        "3"},
+      // Reported as hangs by the fuzzer, on a loaded machine.
+      {"fuzz_hang_name_control_byte", "1", bad_name + "\"qaiting\x10" "car\"\n", nullptr},
+      {"fuzz_hang_syntax", "1",
+       "syntax error, unexpected TOKEN_ident, expecting TOKEN_latch or TOKEN_names or "
+       "TOKEN_end\n",
+       nullptr},
   };
   for (const auto& c : cases) {
     const std::string circuit = file_text(hostile_dir + c.file + ".blif");
@@ -71,7 +77,10 @@ TEST_F(Hostile, RefusedCircuits)
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << ":\n" << r.err.substr(0, 2000);
     EXPECT_LT(r.err.size(), std::size_t{1} << 20) << c.file;
     EXPECT_EQ(r.out, "") << c.file;
-    EXPECT_EQ(read(std::string(c.file) + ".log"), c.log) << c.file;
+    if (c.log)
+      EXPECT_EQ(read(std::string(c.file) + ".log"), c.log) << c.file;
+    else
+      EXPECT_TRUE(exists(std::string(c.file) + ".log")) << c.file;
     EXPECT_EQ(read(std::string(c.file) + ".blif"), circuit) << c.file;
   }
 }
