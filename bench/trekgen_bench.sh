@@ -2,7 +2,8 @@
 # Runs trekgen over the example circuits, the benchmark circuit of the
 # project and, when the public circuits sit next to the checkout, a few of
 # them; reports the paths found, the time, the paths per second and the
-# peak memory of each run.
+# peak memory of each run; then trekgen_vs_copy.sh times the tool against
+# copying its output on the public circuits.
 #
 # usage: trekgen_bench.sh <trekgen binary> <source folder>
 trekgen=$1
@@ -60,3 +61,5 @@ if [ -d "$public" ]; then
 else
   echo "(no public circuits at $public)"
 fi
+
+sh "$source/bench/trekgen_vs_copy.sh" "$trekgen" "$source"
