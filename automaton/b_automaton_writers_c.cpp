@@ -299,6 +299,18 @@ void put_property(std::ostream& out, const std::string& name, bool output)
       << '\n';
 }
 
+// One field per name and three empty lines; without names, `none` and two.
+void put_fields(std::ostream& out, const std::string* names, int count, const char* none)
+{
+  if (count <= 0) {
+    out << none << '\n' << '\n' << '\n';
+    return;
+  }
+  for (int k = 0; k < count; ++k)
+    out << "private bool " << names[k] << ";" << '\n';
+  out << '\n' << '\n' << '\n';
+}
+
 // "// Initialisation methods of the automaton boolean <kind>:" and the head
 // of the method.
 void put_reset_head(std::ostream& out, const char* kind, const char* method)
@@ -335,26 +347,14 @@ void b_automaton::CSHARP_put(std::ostream& out, int, const std::string& model)
   put_heading(out, "// private attributs:");
 
   out << "// private input variables :" << '\n' << '\n';
-  if (inputs_number > 0) {
-    for (int k = 0; k < inputs_number; ++k)
-      out << "private bool " << inputs[k] << ";" << '\n';
-    out << '\n' << '\n' << '\n';
-  } else {
-    out << "// No inputs ..." << '\n' << '\n' << '\n';
-  }
+  put_fields(out, inputs, inputs_number, "// No inputs ...");
   out << "// get & set methods for inputs from the FSM inputs :" << '\n' << '\n';
   for (int k = 0; k < inputs_number; ++k)
     put_property(out, inputs[k], false);
   out << '\n' << '\n';
 
   out << "// private output variables :" << '\n';
-  if (outputs_number > 0) {
-    for (int k = 0; k < outputs_number; ++k)
-      out << "private bool " << outputs[k] << ";" << '\n';
-    out << '\n' << '\n' << '\n';
-  } else {
-    out << "// No output ..." << '\n' << '\n' << '\n';
-  }
+  put_fields(out, outputs, outputs_number, "// No output ...");
 
   // The registers and the next-state variables that feed them, under the
   // names the equations assign.
