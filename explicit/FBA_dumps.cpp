@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "explicit/FBA.h"
+#include "explicit/FBA_node_key.h"
 #include "utilities/list_set.h"
 
 namespace {
@@ -77,21 +78,9 @@ std::ostream& operator<<(std::ostream& os, const FBA& fba) {
 // ---------------------------------------------------------------------------
 // Node enumeration
 // ---------------------------------------------------------------------------
-namespace {
-
-struct handle_key {
-  bdd_node* node;
-  int link;
-  bool operator==(const handle_key& o) const { return node == o.node && link == o.link; }
-};
-
-struct handle_key_hash {
-  std::size_t operator()(const handle_key& k) const {
-    return std::hash<const void*>()(k.node) * 2 + (k.link == 1 ? 1 : 0);
-  }
-};
-
-}  // namespace
+using fba_internal::handle_key;
+using fba_internal::handle_key_hash;
+using fba_internal::key_of;
 
 void FBA::enumeration_bdd(std::list<bdd>& nodes, bdd f) const {
   // The list may already hold entries from earlier roots: one pass over it
@@ -99,7 +88,7 @@ void FBA::enumeration_bdd(std::list<bdd>& nodes, bdd f) const {
   std::unordered_set<handle_key, handle_key_hash> listed;
   listed.reserve(nodes.size() * 2 + 16);
   for (const bdd& g : nodes)
-    if (g.manager_ref() == manager) listed.insert({g.node(), g.link_type()});
+    if (g.manager_ref() == manager) listed.insert(key_of(g));
 
   std::function<void(const bdd&)> walk = [&](const bdd& g) {
     if (g.manager_ref() == nullptr || g.node() == nullptr) return;
@@ -107,7 +96,7 @@ void FBA::enumeration_bdd(std::list<bdd>& nodes, bdd f) const {
     if (g.manager_ref() != manager) {
       // A handle of another manager is compared by the list alone.
       if (item_in(nodes, g)) return;
-    } else if (listed.count({g.node(), g.link_type()})) {
+    } else if (listed.count(key_of(g))) {
       return;
     }
     bddpp_manager* m = g.manager_ref();
@@ -116,7 +105,7 @@ void FBA::enumeration_bdd(std::list<bdd>& nodes, bdd f) const {
     // The cofactors' walks may have listed g through another path only if g
     // were its own descendant, which a BDD never is.
     nodes.push_back(g);
-    if (m == manager) listed.insert({g.node(), g.link_type()});
+    if (m == manager) listed.insert(key_of(g));
   };
   walk(f);
 }

@@ -17,6 +17,30 @@ std::string vhdl_form(bddpp_manager* m, const bdd& f, int level) {
 
 const char* vhdl_type(int use_std_logic) { return use_std_logic ? "std_logic" : "bit"; }
 
+// The end of both forms, from the clock edge that updates the automaton: the
+// output ports (named with `port_prefix`) take the emissions, the registers
+// their next values, and the next values are computed outside the process.
+void put_vhdl_clocked_tail(std::ostream& os, bddpp_manager* m, const std::string& name,
+                           const std::string& port_prefix, const std::string* actions,
+                           const bdd* emissions, int actions_number,
+                           const std::string* state_variables, const std::vector<bdd>& next,
+                           int level) {
+  const int n = static_cast<int>(next.size());
+  for (int a = 0; a < actions_number; ++a)
+    os << "    " << port_prefix << actions[a] << " <= " << vhdl_form(m, emissions[a], level)
+       << ";\n";
+  os << "\n";
+  for (int i = 0; i < n; ++i)
+    os << "    X" << state_variables[i] << " <= X" << state_variables[i] << "next;\n";
+  os << "  end if;\n" << "end process;\n\n";
+  os << "-- future computation\n";
+  for (int i = 0; i < n; ++i)
+    os << "  X" << state_variables[i] << "next" << " <= " << vhdl_form(m, next[i], level)
+       << ";\n\n";
+  os << "end " << name << "_a;\n\n";
+  os.flush();
+}
+
 }  // namespace
 
 void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const {
@@ -68,25 +92,14 @@ void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const
     os << "    X" << state_variables[i] << " <= " << W(reset_value) << ";\n";
   }
   os << "  elsif ( clk'event and clk='1') then \n";
-  for (int a = 0; a < actions_number; ++a)
-    os << "    " << actions[a] << " <= " << W(emissions[a]) << ";\n";
-  os << "\n";
-  for (int i = 0; i < n; ++i)
-    os << "    X" << state_variables[i] << " <= X" << state_variables[i] << "next;\n";
-  os << "  end if;\n" << "end process;\n\n";
-  os << "-- future computation\n";
-  for (int i = 0; i < n; ++i)
-    os << "  X" << state_variables[i] << "next" << " <= " << W(next[i]) << ";\n\n";
-  os << "end " << name << "_a;\n\n";
-  os.flush();
+  put_vhdl_clocked_tail(os, manager, name, "", actions, emissions, actions_number, state_variables,
+                        next, level);
 }
 
 void FBA::VHDL_put(std::ostream& os, int use_std_logic, int level) const {
   const int n = state_variables_number;
   const std::vector<bdd> next = next_state_functions();
   const char* T = vhdl_type(use_std_logic);
-  auto W = [this, level](const bdd& f) { return vhdl_form(manager, f, level); };
-
   os << "-- VHDL generation from " << name << "\n\n";
   if (use_std_logic) os << "LIBRARY ieee;\n" << "USE ieee.std_logic_1164.all;\n";
   os << "entity " << name << " is\n";
@@ -125,15 +138,6 @@ void FBA::VHDL_put(std::ostream& os, int use_std_logic, int level) const {
   for (int k = 0; k < inputs_number; ++k)
     os << "    " << inputs[k].my_name() << " <= " << name << "_" << inputs[k].my_name() << ";\n";
   os << "  elsif ( " << name << "_clk'event and " << name << "_clk='0') then \n";
-  for (int a = 0; a < actions_number; ++a)
-    os << "    " << name << "_" << actions[a] << " <= " << W(emissions[a]) << ";\n";
-  os << "\n";
-  for (int i = 0; i < n; ++i)
-    os << "    X" << state_variables[i] << " <= X" << state_variables[i] << "next;\n";
-  os << "  end if;\n" << "end process;\n\n";
-  os << "-- future computation\n";
-  for (int i = 0; i < n; ++i)
-    os << "  X" << state_variables[i] << "next" << " <= " << W(next[i]) << ";\n\n";
-  os << "end " << name << "_a;\n\n";
-  os.flush();
+  put_vhdl_clocked_tail(os, manager, name, name + "_", actions, emissions, actions_number,
+                        state_variables, next, level);
 }

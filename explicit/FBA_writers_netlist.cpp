@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "explicit/FBA.h"
+#include "explicit/FBA_node_key.h"
 #include "utilities/list_set.h"
 
 namespace {
@@ -104,21 +105,9 @@ void FBA::FBA_put(std::ostream& os, int level) const {
 // ---------------------------------------------------------------------------
 // SC6
 // ---------------------------------------------------------------------------
-namespace {
-
-struct handle_key {
-  bdd_node* node;
-  int link;
-  bool operator==(const handle_key& o) const { return node == o.node && link == o.link; }
-};
-
-struct handle_key_hash {
-  std::size_t operator()(const handle_key& k) const {
-    return std::hash<const void*>()(k.node) * 2 + (k.link == 1 ? 1 : 0);
-  }
-};
-
-}  // namespace
+using fba_internal::handle_key;
+using fba_internal::handle_key_hash;
+using fba_internal::key_of;
 
 void FBA::SC_put(std::ostream& os, int level) const {
   const int n = state_variables_number;
@@ -143,9 +132,9 @@ void FBA::SC_put(std::ostream& os, int level) const {
   // last equivalent entry is the only one.
   std::unordered_map<handle_key, long, handle_key_hash> position;
   position.reserve(L.size() * 2);
-  for (long p = 0; p < size; ++p) position[{L[p].node(), L[p].link_type()}] = p;
+  for (long p = 0; p < size; ++p) position[key_of(L[p])] = p;
   auto entry = [&](const bdd& f) -> long {
-    auto it = position.find({f.node(), f.link_type()});
+    auto it = position.find(key_of(f));
     return it == position.end() ? -1 : it->second;
   };
   auto net_of_entry = [N](long p) { return p < N ? p : 3 * p - 2 * N; };

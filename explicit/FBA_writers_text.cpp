@@ -21,6 +21,24 @@ void put_words(bddpp_manager* m, std::ostream& os, const bdd& f, int level) {
   m->Print_sop(" or ", " and ", "not ", "", os, f, level);
 }
 
+// The next-state equations, a blank line and the emission equations, one
+// "  name= words;" line each, as RAGH and Lustre write them.
+void put_word_equations(bddpp_manager* m, std::ostream& os, const std::string* state_variables,
+                        const std::vector<bdd>& next, const std::string* actions,
+                        const bdd* emissions, int actions_number, int level) {
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    os << "  X" << state_variables[i] << "next= ";
+    put_words(m, os, next[i], level);
+    os << ";\n";
+  }
+  os << "\n";
+  for (int a = 0; a < actions_number; ++a) {
+    os << "  " << actions[a] << "= ";
+    put_words(m, os, emissions[a], level);
+    os << ";\n";
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -45,17 +63,8 @@ void FBA::RAGH_put(std::ostream& os, int level) const {
     os << "  X" << state_variables[i] << ": " << (variable_initialy_false(i) ? "0" : "1") << ": X"
        << state_variables[i] << "next" << (i + 1 < n ? "," : ";") << "\n";
   os << "\n";
-  for (int i = 0; i < n; ++i) {
-    os << "  X" << state_variables[i] << "next= ";
-    put_words(manager, os, next[i], level);
-    os << ";\n";
-  }
-  os << "\n";
-  for (int a = 0; a < actions_number; ++a) {
-    os << "  " << actions[a] << "= ";
-    put_words(manager, os, emissions[a], level);
-    os << ";\n";
-  }
+  put_word_equations(manager, os, state_variables, next, actions, emissions, actions_number,
+                     level);
   os << "\n" << "end\n\n";
   os.flush();
 }
@@ -195,17 +204,8 @@ void FBA::LUSTRE_put(std::ostream& os, int level) const {
     os << "  X" << state_variables[i] << "= " << (variable_initialy_false(i) ? "false" : "true")
        << "-> pre(X" << state_variables[i] << "next);\n";
   os << "\n";
-  for (int i = 0; i < n; ++i) {
-    os << "  X" << state_variables[i] << "next= ";
-    put_words(manager, os, next[i], level);
-    os << ";\n";
-  }
-  os << "\n";
-  for (int a = 0; a < actions_number; ++a) {
-    os << "  " << actions[a] << "= ";
-    put_words(manager, os, emissions[a], level);
-    os << ";\n";
-  }
+  put_word_equations(manager, os, state_variables, next, actions, emissions, actions_number,
+                     level);
   os << "\n" << "tel\n\n";
   os.flush();
 }

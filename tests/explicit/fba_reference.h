@@ -4,8 +4,10 @@
 #ifndef TREKGEN_TESTS_EXPLICIT_FBA_REFERENCE_H
 #define TREKGEN_TESTS_EXPLICIT_FBA_REFERENCE_H
 
+#include <list>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "explicit/FBA.h"
@@ -58,5 +60,21 @@ generated_fba random_complete_fba(unsigned seed, const fba_shape& shape);
 // Shape drawn from the seed too: 1 to 3 state variables, 0 to 3 inputs and 0
 // to 3 actions.
 generated_fba random_complete_fba(unsigned seed);
+
+// The small automaton of the writers' byte-exact texts: state variable a
+// (initially 1), input x, action go; from a=1, x leads to a=0 and emits go,
+// not x stays.
+struct fba_small {
+  std::set<int> init{0};
+  FBA fba{"m", init, {FSM_input(FSM_pure, "x")}, std::list<std::string>{"go"},
+          std::list<std::string>{"a"}};
+  fba_small() {
+    bddpp_manager* m = fba.get_manager();
+    const bdd x = m->Bdd_var_by_name("x");
+    bdd c[1] = {x};
+    fba.add_evolution(FBA_real_transition(&fba, 1, 0, c, x));
+    fba.add_evolution(FBA_real_transition(&fba, 1, 1, c, m->Bdd_not(x)));
+  }
+};
 
 #endif

@@ -4,25 +4,13 @@
 
 #include <sstream>
 
-#include "explicit/FBA.h"
+#include "fba_reference.h"
 
 namespace {
 
 using names = std::list<std::string>;
 
-// State variable a (initially 1), input x, action go: from a=1, x leads to
-// a=0 and emits go; not x stays.
-struct Small {
-  std::set<int> init{0};
-  FBA fba{"m", init, {FSM_input(FSM_pure, "x")}, names{"go"}, names{"a"}};
-  Small() {
-    bddpp_manager* m = fba.get_manager();
-    const bdd x = m->Bdd_var_by_name("x");
-    bdd c[1] = {x};
-    fba.add_evolution(FBA_real_transition(&fba, 1, 0, c, x));
-    fba.add_evolution(FBA_real_transition(&fba, 1, 1, c, m->Bdd_not(x)));
-  }
-};
+using Small = fba_small;
 
 template <class Put>
 std::string text_of(Put put) {
