@@ -1,7 +1,8 @@
 // Every byte the tool writes is pinned: listings, traces, logs and exit
-// statuses of the runs in data/pinned/manifest.txt were recorded once by
-// data/pinned/pin.sh and must come out unchanged from any later version,
-// however its speed work changes the inside.
+// statuses of the runs in data/pinned/manifest.txt (and, when the public
+// circuits sit next to the checkout, public_manifest.txt) were recorded
+// once by data/pinned/pin.sh and must come out unchanged from any later
+// version, however its speed work changes the inside.
 #include "tests/tool/trekgen_run.h"
 
 #include <filesystem>
@@ -28,10 +29,12 @@ struct PinnedRun {
   std::string key;
 };
 
-std::vector<PinnedRun> manifest()
+const std::string public_circuits = TREKGEN_SOURCE_DIR "/../shared/circuits/";
+
+std::vector<PinnedRun> manifest(const std::string& name)
 {
   std::vector<PinnedRun> runs;
-  std::ifstream in(pinned + "manifest.txt");
+  std::ifstream in(pinned + name);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
@@ -63,37 +66,55 @@ std::string first_difference(const std::string& want, const std::string& got)
   }
 }
 
-struct Pinned : TrekgenRun {};
+struct Pinned : TrekgenRun {
+  void check(const std::vector<PinnedRun>& runs)
+  {
+    for (const PinnedRun& run : runs) {
+      SCOPED_TRACE(run.key);
+      std::string source = pinned + run.circuit + ".blif";
+      if (!std::filesystem::exists(source))
+        source = TREKGEN_SOURCE_DIR "/examples/" + run.circuit + ".blif";
+      if (!std::filesystem::exists(source))
+        source = public_circuits + run.circuit + ".blif";
+      write(run.circuit + ".blif", slurp(source));
+
+      std::vector<std::string> args{run.circuit};
+      args.insert(args.end(), run.args.begin(), run.args.end());
+      bool to_target = false;
+      for (const std::string& a : run.args)
+        to_target = to_target || a == "-targetfile";
+      const TrekgenResult r = this->run(args);
+
+      const std::string want_out = slurp(pinned + run.key + ".out");
+      const std::string got_out = to_target ? read("paths.txt") : r.out;
+      EXPECT_EQ(std::to_string(r.status) + "\n", slurp(pinned + run.key + ".status"));
+      EXPECT_TRUE(got_out == want_out) << "listing: " << first_difference(want_out, got_out);
+      const std::string want_err = slurp(pinned + run.key + ".err");
+      EXPECT_TRUE(r.err == want_err) << "trace: " << first_difference(want_err, r.err);
+      EXPECT_EQ(read(run.circuit + ".log"), slurp(pinned + run.key + ".log"));
+
+      std::filesystem::remove(path("paths.txt"));
+      std::filesystem::remove(path(run.circuit + ".log"));
+    }
+  }
+};
 
 TEST_F(Pinned, EveryRunWritesTheRecordedBytes)
 {
-  const std::vector<PinnedRun> runs = manifest();
+  const std::vector<PinnedRun> runs = manifest("manifest.txt");
   ASSERT_GT(runs.size(), 0u) << "no manifest in " << pinned;
-  for (const PinnedRun& run : runs) {
-    SCOPED_TRACE(run.key);
-    std::string source = pinned + run.circuit + ".blif";
-    if (!std::filesystem::exists(source))
-      source = TREKGEN_SOURCE_DIR "/examples/" + run.circuit + ".blif";
-    write(run.circuit + ".blif", slurp(source));
+  check(runs);
+}
 
-    std::vector<std::string> args{run.circuit};
-    args.insert(args.end(), run.args.begin(), run.args.end());
-    bool to_target = false;
-    for (const std::string& a : run.args)
-      to_target = to_target || a == "-targetfile";
-    const TrekgenResult r = this->run(args);
-
-    const std::string want_out = slurp(pinned + run.key + ".out");
-    const std::string got_out = to_target ? read("paths.txt") : r.out;
-    EXPECT_EQ(std::to_string(r.status) + "\n", slurp(pinned + run.key + ".status"));
-    EXPECT_TRUE(got_out == want_out) << "listing: " << first_difference(want_out, got_out);
-    const std::string want_err = slurp(pinned + run.key + ".err");
-    EXPECT_TRUE(r.err == want_err) << "trace: " << first_difference(want_err, r.err);
-    EXPECT_EQ(read(run.circuit + ".log"), slurp(pinned + run.key + ".log"));
-
-    std::filesystem::remove(path("paths.txt"));
-    std::filesystem::remove(path(run.circuit + ".log"));
-  }
+// Public circuits split their input spaces over many more conditions and
+// states than the examples.
+TEST_F(Pinned, PublicCircuitsWriteTheRecordedBytes)
+{
+  if (!std::filesystem::exists(public_circuits))
+    GTEST_SKIP() << "no public circuits at " << public_circuits;
+  const std::vector<PinnedRun> runs = manifest("public_manifest.txt");
+  ASSERT_GT(runs.size(), 0u) << "no public manifest in " << pinned;
+  check(runs);
 }
 
 }  // namespace
