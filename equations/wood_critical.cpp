@@ -106,17 +106,40 @@ long Bddexpressionwood::down_critical_path(long position, long depth, long w) {
   return down_critical_walk(position, depth, w);
 }
 
+// The critical walks keep their own stack of the positions in progress:
+// a frame takes the largest answer of its children, and gives its own to
+// its parent when its neighbours are done, in the order of the recursive
+// definition.
 long Bddexpressionwood::down_critical_walk(long position, long depth, long w) {
-  long best = 0;
   if (position < 0 || position >= nb_vars) return w;
-  for (long r : users_of(position)) {
+  struct frame {
+    long depth, w, best;
+    std::set<long>::const_iterator next, end;
+  };
+  std::vector<frame> stack{{depth, w, 0, users_of(position).begin(), users_of(position).end()}};
+  for (;;) {
+    frame& top = stack.back();
+    if (top.next == top.end) {
+      const long answer = add32(top.w, top.best);
+      stack.pop_back();
+      if (stack.empty()) return answer;
+      stack.back().best = std::max(stack.back().best, answer);
+      continue;
+    }
+    const long r = *top.next++;
     if (!holds(r)) continue;
-    if (depth < nb_vars)
-      best = std::max(best, down_critical_walk(r, depth + 1, at(r)->W));
-    else
+    if (top.depth >= nb_vars) {
       cycle_warning("down_critical_path", "infinite recursion");
+      continue;
+    }
+    const long child_w = at(r)->W;
+    if (r < 0 || r >= nb_vars) {
+      top.best = std::max(top.best, child_w);
+      continue;
+    }
+    const long child_depth = top.depth + 1;
+    stack.push_back({child_depth, child_w, 0, users_of(r).begin(), users_of(r).end()});
   }
-  return add32(w, best);
 }
 
 long Bddexpressionwood::up_critical_path(long position, long depth, long w) {
@@ -128,18 +151,38 @@ long Bddexpressionwood::up_critical_path(long position, long depth, long w) {
 long Bddexpressionwood::up_critical_walk(long position, long depth, long w,
                                          bool inline_on_cycle) {
   if (!holds(position)) return w;
-  const std::set<long> reads(at(position)->dependances);
-  const long own = at(position)->W;
-  long best = own;
-  if (inline_on_cycle && depth >= nb_vars) useless_local(position);
-  for (long d : reads) {
+  struct frame {
+    long depth, w, own, best;
+    std::vector<long> reads;  // a copy: inlining may change the equation
+    std::size_t next;
+  };
+  std::vector<frame> stack;
+  // Opens the frame of a position holding an equation, inlining it first
+  // when the walk stands at the bound.
+  auto open = [&](long p, long d, long weight) {
+    const std::set<long>& deps = at(p)->dependances;
+    const long own = at(p)->W;
+    stack.push_back({d, weight, own, own, std::vector<long>(deps.begin(), deps.end()), 0});
+    if (inline_on_cycle && d >= nb_vars) useless_local(p);
+  };
+  open(position, depth, w);
+  for (;;) {
+    frame& top = stack.back();
+    if (top.next == top.reads.size()) {
+      const long answer = add32(top.w, top.best);
+      stack.pop_back();
+      if (stack.empty()) return answer;
+      stack.back().best = std::max(stack.back().best, answer);
+      continue;
+    }
+    const long d = top.reads[top.next++];
     if (!holds(d)) continue;
-    if (inline_on_cycle || depth < nb_vars)
-      best = std::max(best, up_critical_walk(d, depth + 1, own, inline_on_cycle));
-    else
+    if (!inline_on_cycle && top.depth >= nb_vars) {
       cycle_warning("up_critical_path", "infinite recursion");
+      continue;
+    }
+    open(d, top.depth + 1, top.own);
   }
-  return add32(w, best);
 }
 
 void Bddexpressionwood::walk_after_replacement(long a, const std::set<long>& reads) {
