@@ -206,3 +206,16 @@ TEST_F(Parser, SumsOfProductsReadBack) {
     }
   }
 }
+
+// A text of a megabyte is read to its end, each token where it stands.
+TEST_F(Parser, AMegabyteOfText) {
+  std::string text;
+  for (int i = 0; i < 90000; ++i) text += "a and  b or ";
+  text += "not c";
+  ASSERT_GT(text.size(), std::size_t{1} << 20);
+  int priority, code;
+  std::string err;
+  const bdd f = Parse(text, priority, code, err);
+  EXPECT_EQ(code, 0) << err.substr(0, 200);
+  EXPECT_EQ(f, m.Bdd_or(m.Bdd_and(a, b), m.Bdd_not(c)));
+}
