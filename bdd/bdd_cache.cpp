@@ -22,8 +22,8 @@ bdd_cache::bdd_cache(unsigned log2_size)
       next_op_(first_fresh_op) {}
 
 bdd_cache::~bdd_cache() {
-  Bdd_pages_free(table_);
-  if (wide_) Bdd_pages_free(wide_);
+  Bdd_pages_free(table_, sizeof(entry) * size());
+  Bdd_pages_free(wide_, sizeof(wide_entry) * size());
 }
 
 void bdd_cache::clear() {
@@ -69,10 +69,10 @@ void bdd_cache::Grow(std::size_t nodes) {
     limit_ = static_cast<std::size_t>(-1);
     return;
   }
-  Bdd_pages_free(table_);
+  Bdd_pages_free(table_, sizeof(entry) * this->size());
   table_ = static_cast<entry*>(Bdd_pages_alloc(sizeof(entry) * size));
   if (wide_) {
-    Bdd_pages_free(wide_);
+    Bdd_pages_free(wide_, sizeof(wide_entry) * this->size());
     wide_ = static_cast<wide_entry*>(Bdd_pages_alloc(sizeof(wide_entry) * size));
   }
   mask_ = size - 1;

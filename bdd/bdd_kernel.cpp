@@ -12,6 +12,7 @@
 #include <new>
 #include <iostream>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -190,7 +191,7 @@ struct bddpp_manager::node_store {
 #endif
   }
   ~node_store() {
-    for (char* c : chunks_) Bdd_pages_free(c);
+    for (const auto& c : chunks_) Bdd_pages_free(c.first, c.second);
   }
 
  private:
@@ -200,15 +201,16 @@ struct bddpp_manager::node_store {
   void refill() {
     const std::size_t count = next_count_;
     if (next_count_ < 32768) next_count_ *= 2;
-    next_ = static_cast<char*>(Bdd_pages_alloc(count * sizeof(bdd_node), false));
-    end_ = next_ + count * sizeof(bdd_node);
-    chunks_.push_back(next_);
+    const std::size_t bytes = count * sizeof(bdd_node);
+    next_ = static_cast<char*>(Bdd_pages_alloc(bytes, false));
+    end_ = next_ + bytes;
+    chunks_.emplace_back(next_, bytes);
   }
   std::size_t next_count_ = 64;
   void* free_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
-  std::vector<char*> chunks_;
+  std::vector<std::pair<char*, std::size_t>> chunks_;  // start, bytes
 };
 
 void bddpp_manager::store_deleter::operator()(node_store* s) const { delete s; }
@@ -361,7 +363,9 @@ bdd_unique_table::bdd_unique_table()
       mask_(1023),
       count_(0) {}
 
-bdd_unique_table::~bdd_unique_table() { Bdd_pages_free(slots_); }
+bdd_unique_table::~bdd_unique_table() {
+  Bdd_pages_free(slots_, (mask_ + 1) * sizeof(std::uint64_t));
+}
 
 std::uint64_t bdd_unique_table::hash_of(const bdd_node* x) {
   return hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node);
@@ -420,14 +424,14 @@ void bdd_unique_table::grow() {
     while (slots_[i]) i = (i + 1) & mask_;
     slots_[i] = old[k];
   }
-  Bdd_pages_free(old);
+  Bdd_pages_free(old, old_size * sizeof(std::uint64_t));
 }
 
 void bdd_unique_table::refill(const std::vector<bdd_node*>& nodes) {
   std::size_t size = 1024;
   while (size < 4 * nodes.size()) size *= 2;
   if (size > mask_ + 1) size = mask_ + 1;
-  Bdd_pages_free(slots_);
+  Bdd_pages_free(slots_, (mask_ + 1) * sizeof(std::uint64_t));
   slots_ = static_cast<std::uint64_t*>(Bdd_pages_alloc(size * sizeof(std::uint64_t)));
   mask_ = size - 1;
   for (bdd_node* x : nodes) {
