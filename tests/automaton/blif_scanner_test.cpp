@@ -153,3 +153,46 @@ TEST(BlifScannerDeathTest, AFailingInputEndsWithStatus2)
 }
 
 }  // namespace
+
+namespace {
+
+// What the echo stream holds when each token is returned.
+std::vector<std::string> echo_at_each_token(const std::string& text)
+{
+  lex_blif_newline_mode = 0;
+  std::istringstream in(text);
+  std::ostringstream echo;
+  blifFlexLexer lexer(&in, &echo);
+  std::vector<std::string> seen;
+  for (int token = lexer.yylex(); token != 0; token = lexer.yylex())
+    seen.push_back(echo.str());
+  seen.push_back(echo.str());
+  return seen;
+}
+
+// Carriage returns inside a run of line breaks are echoed before its
+// token; those after its last line break belong to what follows.
+TEST(BlifScanner, CarriageReturnsAroundARunOfLineBreaks)
+{
+  using V = std::vector<std::string>;
+  // .names, a, NL, x, end of input
+  EXPECT_EQ(echo_at_each_token(".names a\n\r\r x"), (V{"", "", "", "\r\r", "\r\r"}));
+  EXPECT_EQ(echo_at_each_token(".names a\n\r\n\r x"), (V{"", "", "\r", "\r\r", "\r\r"}));
+  // .names, a, NL, end of input
+  EXPECT_EQ(echo_at_each_token(".names a\n\r"), (V{"", "", "", "\r"}));
+}
+
+// Names, blanks and comments longer than any one match of the scanner.
+TEST(BlifScanner, LongTokensAreWhole)
+{
+  for (std::size_t length : {63u, 64u, 65u, 128u, 129u, 5000u}) {
+    const std::string name = "n" + std::string(length - 1, '7');
+    const scan_result r = scan(".inputs " + name + std::string(length, ' ') + "b\t" + name +
+                               "#" + std::string(length, 'c') + "\n.names " + name);
+    EXPECT_EQ(r.tokens, (std::vector<int>{INPUTS, ID, ID, ID, NAMES, ID})) << length;
+    EXPECT_EQ(r.idents, (std::vector<std::string>{name, "b", name, name})) << length;
+    EXPECT_EQ(r.echo, "") << length;
+  }
+}
+
+}  // namespace
