@@ -6,12 +6,12 @@
 #include <cstring>
 
 namespace {
-// Largest table: 2^15 entries of 32 bytes (1 MB), which stays in a core's
-// own cache beside the nodes being read. The hits of the connectives come
-// from sub-problems met shortly before: on the n-queens boards a table of
-// 2^13 entries already spares as many recursions as one of 2^17, which
-// only adds misses.
-const unsigned max_log2_size = 15;
+// Largest table: 2^14 entries of 32 bytes (512 KB), which stays in a
+// core's own cache beside the nodes being read. The hits of the connectives
+// come from sub-problems met shortly before: on the n-queens boards a table
+// of 2^13 entries spares as many recursions as one of 2^17, which only adds
+// misses.
+const unsigned max_log2_size = 14;
 }  // namespace
 
 bdd_cache::bdd_cache(unsigned log2_size)
