@@ -9,7 +9,6 @@
 #include <list>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,13 +40,6 @@ void trace_sop(bddpp_manager* m, const bdd& f)
 {
   std::cerr << trace_text(m, f);
 }
-
-// A condition waiting to be walked, with its trace text, which is written
-// again when it is taken and when it is added.
-struct pending_condition {
-  bdd condition;
-  std::string text;
-};
 
 // The restriction of equations by a cube that grows by the value of every
 // equation decided: the cube is kept as a value array, which restricts
@@ -119,43 +111,28 @@ class growing_cube {
   bool empty_ = false;
 };
 
-// The conditions a queue has held, so that a split that would bring one
-// back is seen as what it is: no progress.
-class held_conditions {
- public:
-  // False when the condition was held before.
-  bool add(const bdd& f)
-  {
-    if (!held_.insert({f.node(), f.link_type()}).second)
-      return false;
-    alive_.push_back(f);  // its node may not be reused for another one
-    return true;
-  }
-
- private:
-  struct key_hash {
-    std::size_t operator()(const std::pair<bdd_node*, int>& k) const
-    {
-      return std::hash<const void*>()(k.first) * 2 + (k.second > 0 ? 1 : 0);
-    }
-  };
-  std::unordered_set<std::pair<bdd_node*, int>, key_hash> held_;
-  std::vector<bdd> alive_;
-};
-
-// A split progresses when each part is a new, non-empty, strictly smaller
+// A split progresses when each part is a non-empty, strictly smaller
 // condition; otherwise walking its parts would walk the same condition
-// again, without end.
-bool split_progresses(bddpp_manager* m, const bdd& condition, const std::list<bdd>& parts,
-                      held_conditions& held)
+// again, without end. No part can ever come back as another: the parts of
+// a split are disjoint and cover the condition split, so each one is new
+// (it lies strictly inside that condition, whose ancestors are larger and
+// whose other conditions, waiting or done, are disjoint from it). Nothing
+// needs to remember the conditions held, which would keep every one alive
+// for the whole split.
+bool split_progresses(bddpp_manager* m, const bdd& condition, const std::list<bdd>& parts)
 {
   for (const bdd& part : parts)
     if (m->Bdd_is_tautology(part, 0) || part == condition)
       return false;
-  for (const bdd& part : parts)
-    if (!held.add(part))
-      return false;
   return true;
+}
+
+// One line of the trace, written at once.
+void trace_line(std::string& line)
+{
+  line += '\n';
+  std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
+  std::cerr.flush();
 }
 
 // The evaluation's own words for a variable it cannot decide.
@@ -200,15 +177,20 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     const std::list<long> order = work->latest_sort();
     Bddexpression** table = work->Exp_table();
     growing_cube known(m);
-    std::deque<pending_condition> pending;
-    held_conditions held;
-    held.add(m->Bdd_one());
-    pending.push_back({m->Bdd_one(), trace_text(m, m->Bdd_one())});
+    // The conditions waiting to be walked. Their texts are made again when
+    // they are taken rather than kept: a split may leave millions waiting.
+    std::deque<bdd> pending;
+    pending.push_back(m->Bdd_one());
+    std::string line;
     while (!pending.empty()) {
-      const bdd condition = pending.front().condition;
-      const std::string text = pending.front().text;
+      const bdd condition = pending.front();
       pending.pop_front();
-      std::cerr << "---> " << pending.size() << ": " << text << std::endl;
+      const std::string text = trace_text(m, condition);
+      line = "---> ";
+      line += std::to_string(pending.size());
+      line += ": ";
+      line += text;
+      trace_line(line);
 
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
@@ -216,7 +198,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       bdd rest;
       Bddexpression* blocking = known.first_open(order, table, [](long) { return false; }, rest);
       if (!blocking) {
-        std::cerr << "Adding :" << text << std::endl;
+        line = "Adding :";
+        line += text;
+        trace_line(line);
         conditions.push_back(condition);
         continue;
       }
@@ -233,18 +217,20 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         parts.push_back(m->Bdd_and(prefix, m->Bdd_not(literal)));
         prefix = m->Bdd_and(prefix, literal);
       }
-      if (known.contradicted() || !split_progresses(m, condition, parts, held)) {
+      if (known.contradicted() || !split_progresses(m, condition, parts)) {
         // A causality loop: the equation can be decided under no part of
         // this condition. What is left is handed back undivided.
         diagnostic = undecided_text(m, *blocking, m->Bdd_and(condition, state));
         conditions.push_back(condition);
-        for (const pending_condition& waiting : pending)
-          conditions.push_back(waiting.condition);
+        for (const bdd& waiting : pending)
+          conditions.push_back(waiting);
         break;
       }
       for (const bdd& part : parts) {
-        pending.push_back({part, trace_text(m, part)});
-        std::cerr << "   empilement de " << pending.back().text << std::endl;
+        pending.push_back(part);
+        line = "   empilement de ";
+        line += trace_text(m, part);
+        trace_line(line);
       }
     }
   }
@@ -269,8 +255,6 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
 
   std::list<bdd> conditions;
   growing_cube known(m);
-  held_conditions held;
-  held.add(m->Bdd_one());
   std::deque<bdd> pending;
   pending.push_back(m->Bdd_one());
   while (!pending.empty()) {
@@ -295,7 +279,7 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     const bdd variable = m->Bdd_if(rest);
     const std::list<bdd> parts{m->Bdd_and(variable, condition),
                                m->Bdd_and(m->Bdd_not(variable), condition)};
-    if (known.contradicted() || !split_progresses(m, condition, parts, held)) {
+    if (known.contradicted() || !split_progresses(m, condition, parts)) {
       // A causality loop: the condition is kept whole, with the reason.
       std::cerr << undecided_text(m, *blocking, m->Bdd_and(condition, state));
       conditions.push_back(condition);

@@ -180,6 +180,7 @@ struct state_conditions {
   std::vector<step> steps;
   std::string trace;
   std::size_t weight = 0;  // bytes held, roughly
+  bool kept = false;       // in the memo: its steps are worth keeping
 };
 
 // The input conditions of the states met so far. The automaton does not
@@ -210,13 +211,14 @@ class conditions_memo {
     const bool complete = automaton.input_conditions(e->state, conditions, diagnostic);
     std::cerr.rdbuf(own);
     e->conditions.assign(conditions.begin(), conditions.end());
-    e->steps.resize(e->conditions.size());
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
     e->weight = e->trace.size() + key.size() + (512 + key.size()) * e->conditions.size();
     if (copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
+      e->kept = true;
+      e->steps.resize(e->conditions.size());
       known_.emplace(key, e);
     }
     return e;
@@ -368,7 +370,10 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       const bdd& condition = known->conditions[i];
       if (m->Bdd_is_tautology(condition, 0))
         continue;
-      state_conditions::step& made = known->steps[i];
+      // A state the memo does not keep is walked once: its steps go as
+      // soon as they are listed.
+      state_conditions::step once;
+      state_conditions::step& made = known->kept ? known->steps[i] : once;
       if (!made.made) {
         if (!entries_of(key, condition, step)) {
           // Not a cube, or at odds with the state: the values of the
