@@ -1,6 +1,8 @@
 // n-queens benchmark: the BDD of every placement of n queens on an n x n
 // board, built with this engine and with the reference engine, alternately
-// in one process, best of three runs each. One line per n:
+// in one process, best of five runs each (three from n = 11 on, where one
+// run takes seconds): the machine is shared, and the best run is the one
+// least disturbed. One line per n:
 //   nqueens n=<n> nodes=<result node count> ours_ms=<ms> buddy_ms=<ms> ratio=<ours/buddy>
 // and, on the error stream, the most nodes this engine held and how often
 // it collected:
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
     double ours = 1e300, theirs = 1e300;
     long nodes = 0, peak = 0;
     int collections = 0;
-    for (int run = 0; run < 3; ++run) {
+    const int runs = n < 11 ? 5 : 3;
+    for (int run = 0; run < runs; ++run) {
       ours = std::min(ours, Milliseconds([&] { nodes = Our_nqueens(n, peak, collections); }));
       theirs = std::min(theirs, Milliseconds([&] { reference_nqueens(n); }));
     }
