@@ -271,6 +271,18 @@ bdd_node::bdd_node(bddpp_manager* m, long gid, long vid, int refs, int else_link
   }
 }
 
+// The packed key of a node whose children have ids of their own (not
+// negative); any other pair goes through the full check and its message.
+static std::int64_t Child_signature(long v, int else_link, bdd_node* t, bdd_node* e) {
+  if (t->global_id < 0 || e->global_id < 0 || v < 0)
+    return bdd_node_signature(v, else_link, t, e);
+  std::uint64_t key = static_cast<std::uint64_t>(v) << 41;
+  key |= static_cast<std::uint64_t>(t->global_id) << 21;
+  key |= static_cast<std::uint64_t>(e->global_id) << 1;
+  if (else_link == 1) key |= 1u;
+  return static_cast<std::int64_t>(key);
+}
+
 bdd_node::bdd_node(unlisted, bddpp_manager* m, long gid, long vid, int else_link, bdd_node* t,
                    bdd_node* e)
     : then_node(t),
@@ -280,7 +292,7 @@ bdd_node::bdd_node(unlisted, bddpp_manager* m, long gid, long vid, int else_link
       refs_number(0),
       mark(0),
       manager(m),
-      signature(bdd_node_signature(vid, else_link, t, e)),
+      signature(Child_signature(vid, else_link, t, e)),
       support(nullptr),
       global_id(static_cast<std::int32_t>(gid)),
       node_number(0) {}
@@ -551,8 +563,15 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   if (p >= variables_number) Bad_position(p);
   if (t == constant_node && e == constant_node)
     return s == 1 ? constant_node : variable_nodes[creation_numbers[p]];
-  if (t->var_id >= 0 && p >= Node_position(t)) Bad_order(p, "then", Node_position(t));
-  if (e->var_id >= 0 && p >= Node_position(e)) Bad_order(p, "else", Node_position(e));
+  // A child of this manager's own is below p when its position is; any
+  // other child goes through the full check and its message.
+  auto below = [&](const bdd_node* c) {
+    if (c->var_id < 0) return true;
+    if (c->manager == this && c->var_id < variables_number) return p < positions[c->var_id];
+    return p < Node_position(c);
+  };
+  if (!below(t)) Bad_order(p, "then", Node_position(t));
+  if (!below(e)) Bad_order(p, "else", Node_position(e));
   const long v = creation_numbers[p];
   // One probe finds the node or the free slot the new node takes.
   const std::uint64_t h = bdd_unique_table::hash_of(v, s, t, e);
