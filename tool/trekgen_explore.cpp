@@ -262,7 +262,7 @@ class node_collector {
   }
 
  private:
-  static constexpr long floor = 1L << 20;
+  static constexpr long floor = 1L << 18;
   bddpp_manager* m_;
   long mark_;
   long alive_ = 0;
