@@ -1,0 +1,113 @@
+// The step keeps the equation order between calls and reads the values
+// off the diagrams itself: both against the plain step (the order sorted
+// at every call, every value from the manager's three-valued evaluation),
+// on random value arrays and after changes of the forest that nobody
+// announces.
+#include "automaton/b_automaton.h"
+#include "dialogs/formspp.h"
+#include "tests/automaton/automaton_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct StepOrder : ::testing::Test {
+  AutomatonBuilder b{{"s", "t"}, {"a", "b", "c"}, {"o", "p"}, {"l", "k"}};
+  b_automaton* a = nullptr;
+  bddpp_manager* m = nullptr;
+
+  void SetUp() override
+  {
+    fl_dialogs_force_headless(true);
+    const bdd s = b.v("s"), in_a = b.v("a");
+    b.eq("s'", b.Or(b.And(s, b.Not(in_a)), b.And(b.Not(s), in_a)));
+    b.eq("t'", b.Or(b.v("l"), b.v("t")));
+    b.eq("l", b.And(in_a, b.v("b")));
+    b.eq("k", b.Or(b.And(b.v("l"), b.Not(b.v("c"))), b.And(b.Not(b.v("l")), b.v("c"))));
+    b.eq("o", b.v("k"));
+    b.eq("p", b.Or(s, b.v("k")));
+    a = b.build();
+    m = a->manager_associe();
+  }
+  void TearDown() override { fl_dialogs_force_headless(false); }
+
+  // The plain step.
+  int reference(std::vector<int>& values)
+  {
+    Bddexpressionwood* w = a->wood;
+    const std::list<long> order = w->earliest_sort();
+    if (order.empty())
+      return 0;
+    const long count = m->variables_number;
+    bool failed = false;
+    for (long p : order) {
+      Bddexpression* e = w->Exp_table()[p];
+      if (!e)
+        continue;
+      const long left = e->variable.node() ? m->Bdd_if_index(e->variable) : -1;
+      const bool stored = left >= 0 && left < count;
+      if (stored)
+        values[static_cast<std::size_t>(left)] = 2;
+      const int v = m->Bdd_eval_for_literal(e->expression, values.data());
+      if (stored)
+        values[static_cast<std::size_t>(left)] = v;
+      failed = failed || v == 2;
+    }
+    if (failed)
+      return 0;
+    const long n = a->nb_state_vars();
+    for (long i = 0; i < n; ++i)
+      values[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(n + i)];
+    return 1;
+  }
+
+  // Random arrays (3 reads as 0, like any value but 1 and 2) through both.
+  void agree(std::mt19937& random, int arrays)
+  {
+    for (int i = 0; i < arrays; ++i) {
+      std::vector<int> values(static_cast<std::size_t>(m->variables_number));
+      for (int& v : values)
+        v = static_cast<int>(random() % 4);
+      std::vector<int> want = values;
+      std::vector<int> got(values.size(), -1);
+      const int want_done = reference(want);
+      EXPECT_EQ(a->evaluation_etat_suivant(values.data(), 0, got.data()), want_done);
+      EXPECT_EQ(got, want);
+    }
+  }
+
+  Bddexpression* equation(const char* name)
+  {
+    return a->wood->Exp_table()[m->Index_var_by_name(name)];
+  }
+};
+
+TEST_F(StepOrder, RandomArraysStepAsThePlainStep)
+{
+  std::mt19937 random(7);
+  agree(random, 500);
+}
+
+TEST_F(StepOrder, ForestChangesAreFollowed)
+{
+  std::mt19937 random(11);
+  agree(random, 50);
+  // l moved after its readers by a bare write of its date: k, o, p and t'
+  // now read l as the array gives it.
+  equation("l")->early_date = a->wood->nb_level;
+  agree(random, 200);
+  // Back where the sort put it, then one equation taken out.
+  a->sort();
+  agree(random, 50);
+  a->wood->forget_expression_by_bddid(m->Index_var_by_name("k"));
+  agree(random, 200);
+  // Dates sorted again over what is left.
+  a->sort();
+  agree(random, 50);
+}
+
+}  // namespace
