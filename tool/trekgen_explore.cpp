@@ -163,12 +163,10 @@ class copying_buffer : public std::streambuf {
   bool keeping_ = true;
 };
 
-// What the exploration needs of a state: its input conditions, their
-// listing texts (made when first needed) and the trace that finding them
-// wrote.
-// Each condition's step is made once as well: the values of the state and
-// the condition decide the step, so its listing line and the state it
-// reaches are those of the first time.
+// What the exploration needs of a state: its input conditions and the
+// trace that finding them wrote. Each condition's step is made once as
+// well: the values of the state and the condition decide the step, so its
+// listing line and the state it reaches are those of the first time.
 struct state_conditions {
   struct step {
     bool made = false;
@@ -220,6 +218,8 @@ class conditions_memo {
       e->kept = true;
       e->steps.resize(e->conditions.size());
       known_.emplace(key, e);
+    } else {
+      std::string().swap(e->trace);
     }
     return e;
   }
