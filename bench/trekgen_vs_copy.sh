@@ -36,6 +36,10 @@ run() {
   circuit=$1
   diameter=$2
   limit=${3:-0}
+  if [ ! -f "$public/$circuit.blif" ]; then
+    echo "(no $circuit.blif at $public: no trekgen-vs-copy line for it)"
+    return
+  fi
   cp "$public/$circuit.blif" "$work/" || return
   best_s=""
   best_copy=""
@@ -99,3 +103,6 @@ run s1488 2
 run s820 1
 run s510 3 120
 run s5378 1 120
+run s641 1 120
+# Memory of an "inf" run over a minute.
+run s382 inf 60
