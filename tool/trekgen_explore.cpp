@@ -65,7 +65,6 @@ bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
   return outputs_at_one(manager, values, named_positions(manager, names));
 }
 
-
 namespace {
 
 const char* const path_separator = "-----------------------------------------------";
