@@ -18,53 +18,21 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
-#include "automaton/lex.blif.h"
-#include "automaton/parse_blif.h"
+#include "bench/bench_blif.h"
+#include "bench/bench_support.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start)
-{
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-long peak_kb()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// The reader writes its progress on the error stream; it is silenced while
-// it runs.
-std::unique_ptr<b_automaton> load(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open())
-    return nullptr;
-  std::ostringstream log;
-  class_blif_parser reader;
-  blifFlexLexer lexer(&in, &log);
-  reader.lexer = &lexer;
-  std::streambuf* saved = std::cerr.rdbuf(log.rdbuf());
-  reader.preparse(path.c_str());
-  lexer.yyrestart(&in);
-  std::fstream trace;
-  const int result = reader.parse(trace, 0);
-  std::cerr.rdbuf(saved);
-  std::unique_ptr<b_automaton> automaton(reader.automaton);
-  if (result != 0)
-    return nullptr;
-  return automaton;
-}
+using bench::clock_type;
+using bench::load_blif;
+using bench::peak_kb;
+using bench::seconds_since;
 
 bool observer_run(const std::string& folder)
 {
   const std::string path = folder + "/s5378.blif";
   auto start = clock_type::now();
-  std::unique_ptr<b_automaton> a = load(path), b = load(path);
+  std::unique_ptr<b_automaton> a = load_blif(path), b = load_blif(path);
   if (!a || !b) {
     std::cout << "s5378: cannot be read from " << folder << std::endl;
     return false;
@@ -117,7 +85,7 @@ bool observer_run(const std::string& folder)
 bool cases_run(const std::string& folder, const std::string& name)
 {
   auto start = clock_type::now();
-  std::unique_ptr<b_automaton> a = load(folder + "/" + name + ".blif");
+  std::unique_ptr<b_automaton> a = load_blif(folder + "/" + name + ".blif");
   if (!a) {
     std::cout << name << ": cannot be read from " << folder << std::endl;
     return false;

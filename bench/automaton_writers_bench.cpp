@@ -19,42 +19,14 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
-#include "automaton/lex.blif.h"
-#include "automaton/parse_blif.h"
+#include "bench/bench_blif.h"
+#include "bench/bench_support.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-long peak_kb()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// The reader writes its progress on the error stream; it is silenced while
-// it runs.
-std::unique_ptr<b_automaton> load(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open())
-    return nullptr;
-  std::ostringstream log;
-  class_blif_parser reader;
-  blifFlexLexer lexer(&in, &log);
-  reader.lexer = &lexer;
-  std::streambuf* saved = std::cerr.rdbuf(log.rdbuf());
-  reader.preparse(path.c_str());
-  lexer.yyrestart(&in);
-  std::fstream trace;
-  const int result = reader.parse(trace, 0);
-  std::cerr.rdbuf(saved);
-  std::unique_ptr<b_automaton> automaton(reader.automaton);
-  if (result != 0)
-    return nullptr;
-  return automaton;
-}
+using bench::clock_type;
+using bench::load_blif;
+using bench::peak_kb;
 
 struct Writer {
   const char* name;
@@ -69,7 +41,7 @@ int main(int argc, char** argv)
 {
   const std::string folder = argc > 1 ? argv[1] : "../shared/circuits";
   const std::string path = folder + "/s5378.blif";
-  std::unique_ptr<b_automaton> a = load(path);
+  std::unique_ptr<b_automaton> a = load_blif(path);
   if (!a) {
     std::printf("automaton writers: %s not found, benchmark skipped\n", path.c_str());
     return 0;

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "explicit/FBA.h"
 #include "explicit/FSM.h"
 
@@ -22,11 +23,7 @@ namespace {
 
 unsigned seed = 1;
 
-long peak_kb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
+using bench::peak_kb;
 
 struct timer {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // Viewer over a table of 100,000 lines: building the page index, moving
 // between pages (each move costs one page, not a walk of the table) and
 // writing the whole table as PDF, PostScript and plain text.
+#include "bench/bench_support.h"
 #include "viewer/afficheur.h"
 
 #include <chrono>
@@ -11,10 +12,7 @@
 
 namespace {
 
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::seconds_since;
 
 std::vector<std::string> table(int count)
 {
