@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/consumer_tools.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,30 +28,19 @@ class TrekgenRun : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    std::string pattern = ::testing::TempDir() + "trekgen_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    scratch = std::make_unique<consumer::Scratch>();
+    ASSERT_FALSE(scratch->dir().empty());
+    dir = scratch->dir();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override { scratch.reset(); }
 
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-
+  std::string path(const std::string& name) const { return scratch->path(name); }
   void write(const std::string& name, const std::string& text) const
   {
-    std::ofstream out(path(name), std::ios::binary);
-    out << text;
+    scratch->write(name, text);
   }
-  std::string read(const std::string& name) const
-  {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  bool exists(const std::string& name) const
-  {
-    return std::filesystem::exists(path(name));
-  }
+  std::string read(const std::string& name) const { return scratch->read(name); }
+  bool exists(const std::string& name) const { return scratch->exists(name); }
 
   // `out_to` replaces the capture of the standard output (e.g. /dev/full).
   TrekgenResult run(const std::vector<std::string>& args, const std::string& out_to = "") const
@@ -78,13 +70,8 @@ class TrekgenRun : public ::testing::Test {
   int limit_seconds = 0;
 
  private:
-  static std::string quote(const std::string& text)
-  {
-    std::string q = "'";
-    for (char c : text)
-      q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
+  static std::string quote(const std::string& text) { return consumer::quote(text); }
+  std::unique_ptr<consumer::Scratch> scratch;
 };
 
 #endif
