@@ -15,23 +15,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <list>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "explicit/FBA.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using bench::clock_type;
+using bench::seconds_since;
 
 struct Writer {
   const char* name;
@@ -87,7 +89,7 @@ std::unique_ptr<FBA> random_fba(unsigned seed, int count) {
     }
     fba->add_evolution(FBA_real_transition(fba.get(), from, to, conds.data(), guard));
   }
-  const double fold = std::chrono::duration<double>(clock_type::now() - start).count();
+  const double fold = seconds_since(start);
 
   // The internal nodes of the tables, once each.
   std::list<bdd> nodes;
@@ -116,11 +118,9 @@ void time_writer(const FBA& fba, const Writer& w, int limit) {
     std::ostringstream code, header;
     const auto start = clock_type::now();
     w.write(fba, code, header);
-    const double s = std::chrono::duration<double>(clock_type::now() - start).count();
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    const double s = seconds_since(start);
     std::printf("  %-17s %10.2f ms %11zu bytes %9ld KB peak\n", w.name, 1e3 * s,
-                code.str().size() + header.str().size(), u.ru_maxrss);
+                code.str().size() + header.str().size(), bench::peak_kb());
     std::fflush(stdout);
     _exit(0);
   }
