@@ -43,68 +43,85 @@ class FBA;
 // Transition between binary-coded states. A negative number denotes no state.
 // A transition only serves to be folded (FBA::add_evolution): it points to
 // its FBA, which sizes its action conditions, and may be dropped afterwards.
+// The action conditions a transition carries: one handle per action of its
+// FBA, owned by the transition. Without an FBA there is none. Assignment
+// takes the other's count, reallocating when it differs.
+class FBA_action_conditions {
+ public:
+  FBA_action_conditions() = default;
+  // owner->get_actions_number() handles copied from source; a null source
+  // stands for "emits nothing": every entry constant 0.
+  FBA_action_conditions(const FBA* owner, const bdd* source);
+  FBA_action_conditions(const FBA_action_conditions& other);
+  FBA_action_conditions& operator=(const FBA_action_conditions& other);
+  ~FBA_action_conditions() { delete[] array; }
+
+  int size() const { return count; }
+  const bdd* data() const { return array; }
+  // Entry a; the null handle outside 0..size()-1.
+  bdd get(int a) const { return a >= 0 && a < count ? array[a] : bdd(); }
+
+  friend bool operator==(const FBA_action_conditions& x, const FBA_action_conditions& y);
+
+ private:
+  bdd* array = nullptr;  // null when there is no owner or no action
+  int count = 0;
+};
+
 class FBA_real_transition {
  public:
   // No owner, no action condition, states -1, empty guard.
-  FBA_real_transition();
+  FBA_real_transition() = default;
   // Copies owner->get_actions_number() handles from cond_actions (a null
   // array stands for "emits nothing": every entry constant 0).
   FBA_real_transition(const FBA* owner, int initial, int final, bdd* cond_actions, bdd cond);
-  FBA_real_transition(const FBA_real_transition& other);
-  FBA_real_transition& operator=(const FBA_real_transition& other);
-  ~FBA_real_transition();
 
   const FBA* get_owner() const { return owner; }
   int get_initial() const { return initial; }
   int get_final() const { return final; }
   const bdd& get_cond() const { return cond; }
   // Number of action conditions: the owner's action count, 0 without owner.
-  int get_cond_actions_number() const { return cond_actions_number; }
+  int get_cond_actions_number() const { return cond_actions.size(); }
   // Entry a; the null handle outside 0..get_cond_actions_number()-1.
-  bdd get_cond_action(int a) const;
+  bdd get_cond_action(int a) const { return cond_actions.get(a); }
 
   friend bool operator==(const FBA_real_transition& x, const FBA_real_transition& y);
   friend std::ostream& operator<<(std::ostream& os, const FBA_real_transition& t);
   friend class FBA;
 
  private:
-  const FBA* owner;
-  int initial;
-  int final;
-  bdd* cond_actions;  // owned; null when there is no owner or no action
+  const FBA* owner = nullptr;
+  int initial = -1;
+  int final = -1;
+  FBA_action_conditions cond_actions;
   bdd cond;
-  int cond_actions_number;
 };
 
 // Transition between states given as the sets of the state variables that
 // are 1 in them (every other state variable is 0 there).
 class FBA_transition {
  public:
-  FBA_transition();
+  FBA_transition() = default;
   FBA_transition(const FBA* owner, std::set<int> initial, std::set<int> final,
                  bdd* cond_actions, bdd cond);
-  FBA_transition(const FBA_transition& other);
-  FBA_transition& operator=(const FBA_transition& other);
-  ~FBA_transition();
 
   const FBA* get_owner() const { return owner; }
   const std::set<int>& get_initial() const { return initial; }
   const std::set<int>& get_final() const { return final; }
   const bdd& get_cond() const { return cond; }
-  int get_cond_actions_number() const { return cond_actions_number; }
-  bdd get_cond_action(int a) const;
+  int get_cond_actions_number() const { return cond_actions.size(); }
+  bdd get_cond_action(int a) const { return cond_actions.get(a); }
 
   friend bool operator==(const FBA_transition& x, const FBA_transition& y);
   friend std::ostream& operator<<(std::ostream& os, const FBA_transition& t);
   friend class FBA;
 
  private:
-  const FBA* owner;
+  const FBA* owner = nullptr;
   std::set<int> initial;
   std::set<int> final;
-  bdd* cond_actions;
+  FBA_action_conditions cond_actions;
   bdd cond;
-  int cond_actions_number;
 };
 
 bool operator!=(const FBA_real_transition& x, const FBA_real_transition& y);

@@ -3,142 +3,71 @@
 
 #include "explicit/FBA.h"
 
-namespace {
-
-// A new array of `count` handles copied from `source`; null for count 0.
-// A null source gives constant 0 entries (no emission).
-bdd* copy_conditions(const FBA* owner, int count, const bdd* source) {
-  if (count <= 0) return nullptr;
-  bdd* a = new bdd[count];
-  for (int i = 0; i < count; ++i)
-    a[i] = source ? source[i] : owner->get_manager()->Bdd_zero();
-  return a;
-}
-
-int action_count(const FBA* owner) { return owner ? owner->get_actions_number() : 0; }
-
-// Makes `array` (of `count` entries) a copy of the `source_count` entries of
-// `source`, reallocating when the counts differ.
-void assign_conditions(bdd*& array, int& count, const bdd* source, int source_count) {
-  if (array == source) return;
-  if (count != source_count) {
-    delete[] array;
-    array = source_count > 0 ? new bdd[source_count] : nullptr;
-    count = source_count;
+// ---------------------------------------------------------------------------
+// Action conditions
+// ---------------------------------------------------------------------------
+FBA_action_conditions::FBA_action_conditions(const FBA* owner, const bdd* source)
+    : count(owner ? owner->get_actions_number() : 0) {
+  if (count <= 0) {
+    count = 0;
+    return;
   }
-  for (int i = 0; i < count; ++i) array[i] = source[i];
+  array = new bdd[count];
+  for (int i = 0; i < count; ++i)
+    array[i] = source ? source[i] : owner->get_manager()->Bdd_zero();
 }
 
-bool same_conditions(const bdd* x, const bdd* y, int count) {
-  for (int i = 0; i < count; ++i)
-    if (x[i] != y[i]) return false;
+FBA_action_conditions::FBA_action_conditions(const FBA_action_conditions& other) {
+  *this = other;
+}
+
+FBA_action_conditions& FBA_action_conditions::operator=(const FBA_action_conditions& other) {
+  if (this == &other) return *this;
+  if (count != other.count) {
+    delete[] array;
+    array = other.count > 0 ? new bdd[other.count] : nullptr;
+    count = other.count;
+  }
+  for (int i = 0; i < count; ++i) array[i] = other.array[i];
+  return *this;
+}
+
+bool operator==(const FBA_action_conditions& x, const FBA_action_conditions& y) {
+  if (x.count != y.count) return false;
+  for (int i = 0; i < x.count; ++i)
+    if (x.array[i] != y.array[i]) return false;
   return true;
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
-// FBA_real_transition
+// Transitions
 // ---------------------------------------------------------------------------
-FBA_real_transition::FBA_real_transition()
-    : owner(nullptr), initial(-1), final(-1), cond_actions(nullptr), cond(), cond_actions_number(0) {}
-
 FBA_real_transition::FBA_real_transition(const FBA* owner_, int initial_, int final_,
                                          bdd* cond_actions_, bdd cond_)
     : owner(owner_),
       initial(initial_),
       final(final_),
-      cond_actions(nullptr),
-      cond(std::move(cond_)),
-      cond_actions_number(action_count(owner_)) {
-  cond_actions = copy_conditions(owner, cond_actions_number, cond_actions_);
-}
-
-FBA_real_transition::FBA_real_transition(const FBA_real_transition& other)
-    : owner(other.owner),
-      initial(other.initial),
-      final(other.final),
-      cond_actions(nullptr),
-      cond(other.cond),
-      cond_actions_number(0) {
-  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
-                    other.cond_actions_number);
-}
-
-FBA_real_transition& FBA_real_transition::operator=(const FBA_real_transition& other) {
-  owner = other.owner;
-  initial = other.initial;
-  final = other.final;
-  cond = other.cond;
-  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
-                    other.cond_actions_number);
-  return *this;
-}
-
-FBA_real_transition::~FBA_real_transition() { delete[] cond_actions; }
-
-bdd FBA_real_transition::get_cond_action(int a) const {
-  if (a < 0 || a >= cond_actions_number) return bdd();
-  return cond_actions[a];
-}
+      cond_actions(owner_, cond_actions_),
+      cond(std::move(cond_)) {}
 
 bool operator==(const FBA_real_transition& x, const FBA_real_transition& y) {
   return x.owner == y.owner && x.initial == y.initial && x.final == y.final && x.cond == y.cond &&
-         x.cond_actions_number == y.cond_actions_number &&
-         same_conditions(x.cond_actions, y.cond_actions, x.cond_actions_number);
+         x.cond_actions == y.cond_actions;
 }
 
 bool operator!=(const FBA_real_transition& x, const FBA_real_transition& y) { return !(x == y); }
-
-// ---------------------------------------------------------------------------
-// FBA_transition
-// ---------------------------------------------------------------------------
-FBA_transition::FBA_transition()
-    : owner(nullptr), initial(), final(), cond_actions(nullptr), cond(), cond_actions_number(0) {}
 
 FBA_transition::FBA_transition(const FBA* owner_, std::set<int> initial_, std::set<int> final_,
                                bdd* cond_actions_, bdd cond_)
     : owner(owner_),
       initial(std::move(initial_)),
       final(std::move(final_)),
-      cond_actions(nullptr),
-      cond(std::move(cond_)),
-      cond_actions_number(action_count(owner_)) {
-  cond_actions = copy_conditions(owner, cond_actions_number, cond_actions_);
-}
-
-FBA_transition::FBA_transition(const FBA_transition& other)
-    : owner(other.owner),
-      initial(other.initial),
-      final(other.final),
-      cond_actions(nullptr),
-      cond(other.cond),
-      cond_actions_number(0) {
-  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
-                    other.cond_actions_number);
-}
-
-FBA_transition& FBA_transition::operator=(const FBA_transition& other) {
-  owner = other.owner;
-  initial = other.initial;
-  final = other.final;
-  cond = other.cond;
-  assign_conditions(cond_actions, cond_actions_number, other.cond_actions,
-                    other.cond_actions_number);
-  return *this;
-}
-
-FBA_transition::~FBA_transition() { delete[] cond_actions; }
-
-bdd FBA_transition::get_cond_action(int a) const {
-  if (a < 0 || a >= cond_actions_number) return bdd();
-  return cond_actions[a];
-}
+      cond_actions(owner_, cond_actions_),
+      cond(std::move(cond_)) {}
 
 bool operator==(const FBA_transition& x, const FBA_transition& y) {
   return x.owner == y.owner && x.initial == y.initial && x.final == y.final && x.cond == y.cond &&
-         x.cond_actions_number == y.cond_actions_number &&
-         same_conditions(x.cond_actions, y.cond_actions, x.cond_actions_number);
+         x.cond_actions == y.cond_actions;
 }
 
 bool operator!=(const FBA_transition& x, const FBA_transition& y) { return !(x == y); }
@@ -218,13 +147,13 @@ void FBA::add_evolution(FBA_real_transition t) {
     force(i, (target & 1) != 0, g);
     target >>= 1;
   }
-  emit_under(t.cond_actions, t.cond_actions_number, g);
+  emit_under(t.cond_actions.data(), t.cond_actions.size(), g);
 }
 
 void FBA::add_evolution(FBA_transition t) {
   if (!own_guard(t.cond)) return;
   const bdd g = fold_between(t.cond, t.initial, t.final);
-  emit_under(t.cond_actions, t.cond_actions_number, g);
+  emit_under(t.cond_actions.data(), t.cond_actions.size(), g);
 }
 
 void FBA::add_evolution(std::set<int>& initial_, std::set<int>& final_, std::set<int> actions_,
