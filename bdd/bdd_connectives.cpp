@@ -49,14 +49,24 @@ struct apply {
     Die();
   }
 
+  // A result: its node and the link type it is reached through, returned
+  // in two registers rather than through memory.
+  struct result {
+    bdd_node* node;
+    int link;
+  };
+
   bdd_node* start(int a, bdd_node* x, int b, bdd_node* y, int& link) {
     if (!x || !y) Null_operand(x, y);
     if (x->manager != m || y->manager != m) Foreign_operand(x, y);
-    return run(a, x, b, y, link);
+    const result r = cache ? run<true>(a, x, b, y) : run<false>(a, x, b, y);
+    link = r.link;
+    return r.node;
   }
 
-  [[noreturn]] void Internal_error(int a, bdd_node* x, int b, bdd_node* y, bdd_node* r,
-                                   int link, long px, long py);
+  [[noreturn]] __attribute__((noinline, cold)) void Internal_error(int a, bdd_node* x, int b,
+                                                                   bdd_node* y, bdd_node* r,
+                                                                   int link, long px, long py);
 
   // Computed-table key of a sub-problem. The operands commute, and f or g
   // is not (not f and not g), reached through the same nodes in the same
@@ -69,45 +79,39 @@ struct apply {
     if (kx > ky) std::swap(kx, ky);
   }
 
-  bdd_node* run(int a, bdd_node* x, int b, bdd_node* y, int& link) {
-    if (!x || !y) Null_operand(x, y);
+  // The recursion proper, with the computed table on (Cached) or off. Every
+  // node met below an operand is an inner node or the constant, never null:
+  // the operands were checked once, in start().
+  template <bool Cached>
+  result run(int a, bdd_node* x, int b, bdd_node* y) {
     // Terminal rules, in this order.
     if (x == one) {
-      if (And ? a == 1 : a == -1) {
-        link = b;
-        return y;
-      }
-      link = And ? -1 : 1;
-      return one;
+      if (And ? a == 1 : a == -1) return {y, b};
+      return {one, And ? -1 : 1};
     }
     if (y == one) {
-      if (And ? b == 1 : b == -1) {
-        link = a;
-        return x;
-      }
-      link = And ? -1 : 1;
-      return one;
+      if (And ? b == 1 : b == -1) return {x, a};
+      return {one, And ? -1 : 1};
     }
     if (x == y) {
-      if (a == b) {
-        link = a;
-        return x;
-      }
-      link = And ? -1 : 1;
-      return one;
+      if (a == b) return {x, a};
+      return {one, And ? -1 : 1};
     }
+    // The operands' variables are wanted on a miss: their loads start
+    // beside the table's, so that the two waits overlap.
+    const long vx = x->var_id, vy = y->var_id;
     // Both operands are inner or variable nodes: a sub-problem met before
     // has its result (and every node below it) already made.
-    std::uintptr_t kx, ky;
-    Key(a, x, b, y, kx, ky);
+    std::uintptr_t kx = 0, ky = 0;
     const std::uint32_t op = bdd_cache::op_and;
-    bdd_node* r;
-    if (cache && cache->find(op, kx, ky, 0, r, link)) {
-      link *= sign;
-      return r;
+    if (Cached) {
+      Key(a, x, b, y, kx, ky);
+      bdd_node* r;
+      int link;
+      if (cache->find(op, kx, ky, 0, r, link)) return {r, sign * link};
     }
 
-    const long px = pos[x->var_id], py = pos[y->var_id];
+    const long px = pos[vx], py = pos[vy];
     // The two sub-problems, in the order of the expansion.
     bdd_node *tx, *ty, *ex, *ey;
     int ta, tb, ea, eb;
@@ -127,31 +131,33 @@ struct apply {
     }
     // Ask the memory for what both sub-problems read first (their nodes and
     // their computed-table entries), so that those loads overlap instead of
-    // following one another.
-    if (cache) {
-      __builtin_prefetch(tx);
-      __builtin_prefetch(ex);
-      __builtin_prefetch(ty);
-      __builtin_prefetch(ey);
+    // following one another: the then side's first, as it is read at once.
+    if (Cached) {
       std::uintptr_t k1, k2;
+      Key(ta, tx, tb, ty, k1, k2);
+      cache->prefetch(op, k1, k2, 0);
+      __builtin_prefetch(tx);
+      __builtin_prefetch(ty);
       Key(ea, ex, eb, ey, k1, k2);
       cache->prefetch(op, k1, k2, 0);
+      __builtin_prefetch(ex);
+      __builtin_prefetch(ey);
     }
-    int u, w;
-    bdd_node* t = run(ta, tx, tb, ty, u);
-    bdd_node* e = run(ea, ex, eb, ey, w);
-    if (t == e && u == w) {
+    const result t = run<Cached>(ta, tx, tb, ty);
+    const result e = run<Cached>(ea, ex, eb, ey);
+    result r;
+    if (t.node == e.node && t.link == e.link) {
       r = t;
-      link = u;
     } else {
-      link = 1;
-      r = m->Find_or_create_bdd_node(p, u, w, t, e, link);
+      r.link = 1;
+      r.node = m->Find_or_create_bdd_node(p, t.link, e.link, t.node, e.node, r.link);
     }
-    if (r != one) {
-      const long pr = pos[r->var_id];
-      if (pr < px && pr < py) Internal_error(a, x, b, y, r, link, px, py);
+    if (r.node != one) {
+      const long pr = pos[r.node->var_id];
+      if (__builtin_expect(pr < px && pr < py, 0))
+        Internal_error(a, x, b, y, r.node, r.link, px, py);
     }
-    if (cache) cache->store(op, kx, ky, 0, r, sign * link);
+    if (Cached) cache->store(op, kx, ky, 0, r.node, sign * r.link);
     return r;
   }
 };
