@@ -34,8 +34,13 @@ bdd determined_cube(bddpp_manager* m, const int* values, long count)
 // The earliest order of a forest, kept between steps: a step reads it
 // without sorting again as long as nothing the order is made of changed
 // (which positions hold an equation, their early dates, the level count).
-// Those are compared in full at every step, which costs one walk over the
-// positions and no allocation, and catches any change, whoever made it.
+// Those are compared at every step against a flat copy: the equation at
+// each position held and its date, the number of positions held and the
+// first and last of them. The forest keeps its table and its set of held
+// positions together, so a position taken or given changes the table at a
+// position of the copy or the count; a date written by anyone shows in the
+// equation read. One walk over an array, no walk over the set, no
+// allocation.
 class earliest_order {
  public:
   const std::vector<long>& of(Bddexpressionwood& wood)
@@ -51,25 +56,28 @@ class earliest_order {
  private:
   struct dated {
     long position;
-    long date;  // -1 when the position holds no equation
-    bool operator==(const dated& o) const { return position == o.position && date == o.date; }
+    const Bddexpression* equation;  // null when the position holds none
+    long date;                      // -1 when the position holds no equation
   };
-  static dated read(const Bddexpressionwood& wood, long p)
+  static const Bddexpression* at(const Bddexpressionwood& wood, long p)
   {
-    const bool held = p >= 0 && p < wood.nb_vars &&
-                      static_cast<std::size_t>(p) < wood.exp_table.size() &&
-                      wood.exp_table[static_cast<std::size_t>(p)] != nullptr;
-    return {p, held ? wood.exp_table[static_cast<std::size_t>(p)]->early_date : -1};
+    const bool inside = p >= 0 && p < wood.nb_vars &&
+                        static_cast<std::size_t>(p) < wood.exp_table.size();
+    return inside ? wood.exp_table[static_cast<std::size_t>(p)] : nullptr;
   }
   bool same_as(const Bddexpressionwood& wood) const
   {
     if (&wood != wood_ || wood.nb_level != level_ || wood.nb_vars != vars_ ||
-        wood.exp_ids.size() != dates_.size())
+        wood.exp_table.size() != table_size_ || wood.exp_ids.size() != dates_.size())
       return false;
-    std::size_t i = 0;
-    for (long p : wood.exp_ids)
-      if (!(read(wood, p) == dates_[i++]))
+    if (!dates_.empty() && (*wood.exp_ids.begin() != dates_.front().position ||
+                            *wood.exp_ids.rbegin() != dates_.back().position))
+      return false;
+    for (const dated& d : dates_) {
+      const Bddexpression* e = at(wood, d.position);
+      if (e != d.equation || (e ? e->early_date : -1) != d.date)
         return false;
+    }
     return true;
   }
   void take(const Bddexpressionwood& wood)
@@ -77,14 +85,18 @@ class earliest_order {
     wood_ = &wood;
     level_ = wood.nb_level;
     vars_ = wood.nb_vars;
+    table_size_ = wood.exp_table.size();
     dates_.clear();
-    for (long p : wood.exp_ids)
-      dates_.push_back(read(wood, p));
+    for (long p : wood.exp_ids) {
+      const Bddexpression* e = at(wood, p);
+      dates_.push_back({p, e, e ? e->early_date : -1});
+    }
   }
 
   const Bddexpressionwood* wood_ = nullptr;
   long level_ = 0;
   long vars_ = 0;
+  std::size_t table_size_ = 0;
   std::vector<dated> dates_;
   std::vector<long> order_;
 };

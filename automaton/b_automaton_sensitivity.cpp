@@ -78,6 +78,14 @@ class growing_cube {
       Bddexpression* equation = table[position];
       if (!equation || skip(position))
         continue;
+      // Most restrictions are constants that a walk down the diagram
+      // finds without the engine's restriction and its memo.
+      const int decided =
+          empty_ ? 2 : restricted_constant(m_, equation->expression, values_.data());
+      if (decided != 2) {
+        decide(equation->variable, decided);
+        continue;
+      }
       rest = restrict(equation->expression);
       if (m_->Bdd_is_tautology(rest, 0))
         decide(equation->variable, 0);

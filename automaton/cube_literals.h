@@ -88,4 +88,34 @@ inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_
   return cube;
 }
 
+// The constant that f restricted by a value array is, when the walk from
+// its root along the array's entries (1 the then edge, 2 stop, any other
+// value the else edge, as the engine's restriction by an array reads them)
+// reaches a constant: 0 or 1. Otherwise 2: the restriction then depends on
+// an entry the array leaves open, or f is no function of this manager, and
+// only the engine's restriction tells what it is. Walks the nodes only:
+// makes none, holds none.
+inline int restricted_constant(const bddpp_manager* m, const bdd& f, const int* values)
+{
+  const bdd_node* x = f.node();
+  if (!x || x->manager != m)
+    return 2;
+  int link = f.link_type();
+  const bdd_node* one = m->constant_node;
+  while (x != one) {
+    if (x->var_id < 0 || x->var_id >= m->variables_number)
+      return 2;
+    const int v = values[m->positions[x->var_id]];
+    if (v == 2)
+      return 2;
+    if (v == 1) {
+      x = x->then_node;
+    } else {
+      link *= x->else_link_type;
+      x = x->else_node;
+    }
+  }
+  return link == 1 ? 1 : 0;
+}
+
 #endif

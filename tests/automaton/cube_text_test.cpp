@@ -114,4 +114,51 @@ TEST_F(CubeText, OtherFunctionsAreLeftToTheEngine)
   EXPECT_FALSE(cube_product_text(bdd(), " and ", "not ", "", text));
 }
 
+// The constant read off a walk along a value array is the engine's
+// restriction by that array whenever the walk finds one, and the walk
+// gives up (2) only at an open entry. Random functions of every shape, complemented or
+// not, under arrays of every density, including entries other than 0, 1
+// and 2 (which the restriction reads as 0).
+TEST_F(CubeText, RestrictionWalkAgreesWithTheEngine)
+{
+  std::mt19937 random(4321);
+  int walked = 0, left = 0;
+  for (int i = 0; i < 600; ++i) {
+    const bdd a = random_cube(random);
+    const bdd b = random_cube(random);
+    const bdd c = random_cube(random);
+    const bdd g = i % 4 == 0   ? m.Bdd_or(a, b)
+                  : i % 4 == 1 ? m.Bdd_xor(m.Bdd_or(a, c), b)
+                  : i % 4 == 2 ? m.Bdd_not(m.Bdd_and(a, m.Bdd_or(b, c)))
+                               : a;
+    const bdd f = random() % 2 ? g : m.Bdd_not(g);
+    std::vector<int> values(static_cast<std::size_t>(m.variables_number));
+    const unsigned open = random() % 4;  // in quarters: 0 to 3 of 4 entries open
+    for (int& v : values)
+      v = random() % 4 < open ? 2 : random() % 5 == 0 ? 3 : static_cast<int>(random() % 2);
+    int link = 1;
+    bdd_node* node = m.Bdd_cube_reduce(f.link_type(), f.node(), values.data(), link);
+    const bdd engine(&m, link, node);
+    const int got = restricted_constant(&m, f, values.data());
+    if (got == 2) {
+      ++left;
+      // Only an open entry stops the walk of a function of this manager.
+      EXPECT_NE(std::count(values.begin(), values.end(), 2), 0) << "function " << i;
+      continue;
+    }
+    ++walked;
+    EXPECT_TRUE(m.Bdd_is_tautology(engine, got)) << "function " << i;
+  }
+  EXPECT_GT(walked, 100);
+  EXPECT_GT(left, 100);
+  // No node, or a node of another manager: left to the engine.
+  bddpp_manager other;
+  const bdd elsewhere = other.New_var_last("y");
+  std::vector<int> values(static_cast<std::size_t>(m.variables_number), 1);
+  EXPECT_EQ(restricted_constant(&m, bdd(), values.data()), 2);
+  EXPECT_EQ(restricted_constant(&m, elsewhere, values.data()), 2);
+  EXPECT_EQ(restricted_constant(&m, m.Bdd_zero(), values.data()), 0);
+  EXPECT_EQ(restricted_constant(&m, m.Bdd_one(), values.data()), 1);
+}
+
 }  // namespace
