@@ -72,6 +72,33 @@ class bdd_cache {
     if (!c) __builtin_prefetch(&table_[slot(op, a, b, 0)]);
   }
 
+  // The same in two steps, for a two-word key: place() names the entry the
+  // key goes to, prefetch_at() starts loading it and find_at() reads it.
+  // A place holds while size() stays the same: the table only changes when
+  // it grows (as nodes are made).
+  std::size_t place(std::uint32_t op, std::uintptr_t a, std::uintptr_t b) const {
+    return slot(op, a, b, 0);
+  }
+  void prefetch_at(std::size_t i) const { __builtin_prefetch(&table_[i]); }
+  bool find_at(std::size_t i, std::uint32_t op, std::uintptr_t a, std::uintptr_t b,
+               bdd_node*& result, int& link) const {
+    const entry& e = table_[i];
+    if (e.op != op || e.a != a || e.b != b) return false;
+    result = e.result;
+    link = e.link;
+    return true;
+  }
+
+  void store_at(std::size_t i, std::uint32_t op, std::uintptr_t a, std::uintptr_t b,
+                bdd_node* result, int link) {
+    entry& e = table_[i];
+    e.op = op;
+    e.link = link;
+    e.a = a;
+    e.b = b;
+    e.result = result;
+  }
+
   // Forgets every entry.
   void clear();
   // An operation code that no entry carries: for per-call keys.

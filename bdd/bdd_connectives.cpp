@@ -79,24 +79,48 @@ struct apply {
     if (kx > ky) std::swap(kx, ky);
   }
 
-  // The recursion proper, with the computed table on (Cached) or off. Every
-  // node met below an operand is an inner node or the constant, never null:
-  // the operands were checked once, in start().
-  template <bool Cached>
-  result run(int a, bdd_node* x, int b, bdd_node* y) {
-    // Terminal rules, in this order.
+  // Terminal rules, in this order: true with the result when one applies.
+  bool Terminal(int a, bdd_node* x, int b, bdd_node* y, result& r) const {
     if (x == one) {
-      if (And ? a == 1 : a == -1) return {y, b};
-      return {one, And ? -1 : 1};
+      if (And ? a == 1 : a == -1)
+        r = {y, b};
+      else
+        r = {one, And ? -1 : 1};
+      return true;
     }
     if (y == one) {
-      if (And ? b == 1 : b == -1) return {x, a};
-      return {one, And ? -1 : 1};
+      if (And ? b == 1 : b == -1)
+        r = {x, a};
+      else
+        r = {one, And ? -1 : 1};
+      return true;
     }
     if (x == y) {
-      if (a == b) return {x, a};
-      return {one, And ? -1 : 1};
+      if (a == b)
+        r = {x, a};
+      else
+        r = {one, And ? -1 : 1};
+      return true;
     }
+    return false;
+  }
+
+  template <bool Cached>
+  result run(int a, bdd_node* x, int b, bdd_node* y) {
+    result r;
+    if (Terminal(a, x, b, y, r)) return r;
+    return Inner<Cached>(a, x, b, y, no_place);
+  }
+
+  // The recursion proper, on two operands that no terminal rule takes, with
+  // the computed table on (Cached) or off. Every node met below an operand
+  // is an inner node or the constant, never null: the operands were checked
+  // once, in start(). The terminal rules are tried by the caller, so that
+  // the many sub-problems they settle cost no call. `at` is the table entry
+  // of the sub-problem when the caller has already found it, else no_place.
+  static constexpr std::size_t no_place = ~std::size_t(0);
+  template <bool Cached>
+  result Inner(int a, bdd_node* x, int b, bdd_node* y, std::size_t at) {
     // The operands' variables are wanted on a miss: their loads start
     // beside the table's, so that the two waits overlap.
     const long vx = x->var_id, vy = y->var_id;
@@ -104,11 +128,14 @@ struct apply {
     // has its result (and every node below it) already made.
     std::uintptr_t kx = 0, ky = 0;
     const std::uint32_t op = bdd_cache::op_and;
+    std::size_t table_size = 0;
     if (Cached) {
+      table_size = cache->size();
       Key(a, x, b, y, kx, ky);
+      if (at == no_place) at = cache->place(op, kx, ky);
       bdd_node* r;
       int link;
-      if (cache->find(op, kx, ky, 0, r, link)) return {r, sign * link};
+      if (cache->find_at(at, op, kx, ky, r, link)) return {r, sign * link};
     }
 
     const long px = pos[vx], py = pos[vy];
@@ -132,19 +159,35 @@ struct apply {
     // Ask the memory for what both sub-problems read first (their nodes and
     // their computed-table entries), so that those loads overlap instead of
     // following one another: the then side's first, as it is read at once.
+    // The places of their entries are handed down, the else side's only
+    // while the nodes of the then side have not grown the table.
+    // Set by the terminal rules or by the recursion below.
+    result t{}, e{};
+    const bool t_done = Terminal(ta, tx, tb, ty, t);
+    const bool e_done = Terminal(ea, ex, eb, ey, e);
+    std::size_t then_at = no_place, else_at = no_place;
     if (Cached) {
       std::uintptr_t k1, k2;
-      Key(ta, tx, tb, ty, k1, k2);
-      cache->prefetch(op, k1, k2, 0);
-      __builtin_prefetch(tx);
-      __builtin_prefetch(ty);
-      Key(ea, ex, eb, ey, k1, k2);
-      cache->prefetch(op, k1, k2, 0);
-      __builtin_prefetch(ex);
-      __builtin_prefetch(ey);
+      if (!t_done) {
+        Key(ta, tx, tb, ty, k1, k2);
+        then_at = cache->place(op, k1, k2);
+        cache->prefetch_at(then_at);
+        __builtin_prefetch(tx);
+        __builtin_prefetch(ty);
+      }
+      if (!e_done) {
+        Key(ea, ex, eb, ey, k1, k2);
+        else_at = cache->place(op, k1, k2);
+        cache->prefetch_at(else_at);
+        __builtin_prefetch(ex);
+        __builtin_prefetch(ey);
+      }
     }
-    const result t = run<Cached>(ta, tx, tb, ty);
-    const result e = run<Cached>(ea, ex, eb, ey);
+    if (!t_done) t = Inner<Cached>(ta, tx, tb, ty, then_at);
+    if (!e_done) {
+      if (Cached && cache->size() != table_size) else_at = no_place;
+      e = Inner<Cached>(ea, ex, eb, ey, else_at);
+    }
     result r;
     if (t.node == e.node && t.link == e.link) {
       r = t;
@@ -157,7 +200,11 @@ struct apply {
       if (__builtin_expect(pr < px && pr < py, 0))
         Internal_error(a, x, b, y, r.node, r.link, px, py);
     }
-    if (Cached) cache->store(op, kx, ky, 0, r.node, sign * r.link);
+    if (Cached) {
+      // The nodes made below may have grown the table, and moved the place.
+      if (cache->size() != table_size) at = cache->place(op, kx, ky);
+      cache->store_at(at, op, kx, ky, r.node, sign * r.link);
+    }
     return r;
   }
 };
