@@ -74,16 +74,20 @@ inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_
     text = f.link_type() == 1 ? "1" : "0";
     return true;
   }
+  // The operators' lengths are taken once, not at every literal.
+  const std::size_t and_length = std::char_traits<char>::length(and_op);
+  const std::size_t not_length = std::char_traits<char>::length(not_prefix);
+  const std::size_t suffix_length = std::char_traits<char>::length(not_suffix);
   bool first = true;
   const bool cube = for_each_cube_literal(f, [&](long position, bool positive) {
     if (!first)
-      text += and_op;
+      text.append(and_op, and_length);
     first = false;
     if (!positive)
-      text += not_prefix;
+      text.append(not_prefix, not_length);
     text += m->names[m->creation_numbers[position]];
     if (!positive)
-      text += not_suffix;
+      text.append(not_suffix, suffix_length);
   });
   return cube;
 }
