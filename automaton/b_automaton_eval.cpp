@@ -1,5 +1,6 @@
 // One clock step of the automaton on value arrays, in three-valued logic.
 #include "automaton/b_automaton.h"
+#include "automaton/cube_literals.h"
 #include "dialogs/formspp.h"
 
 #include <algorithm>
@@ -107,28 +108,8 @@ class earliest_order {
 // at the first undetermined entry the manager takes over.
 int value_on(bddpp_manager* m, const bdd& f, int* values)
 {
-  const bdd_node* x = f.node();
-  if (!x || !x->manager || x->manager != m)
-    return m->Bdd_eval_for_literal(f, values);
-  int link = f.link_type();
-  const long count = m->variables_number;
-  while (x->var_id != -1) {
-    if (x->var_id < 0 || x->var_id >= count)
-      return m->Bdd_eval_for_literal(f, values);
-    const long p = m->positions[x->var_id];
-    if (p < 0 || p >= count)
-      return m->Bdd_eval_for_literal(f, values);
-    const int v = values[p];
-    if (v == 2)
-      return m->Bdd_eval_for_literal(f, values);
-    if (v == 1) {
-      x = x->then_node;
-    } else {
-      link *= x->else_link_type;
-      x = x->else_node;
-    }
-  }
-  return link == 1 ? 1 : 0;
+  const int known = restricted_constant(m, f, values);
+  return known != 2 ? known : m->Bdd_eval_for_literal(f, values);
 }
 
 }  // namespace

@@ -109,7 +109,10 @@ inline int restricted_constant(const bddpp_manager* m, const bdd& f, const int* 
   while (x != one) {
     if (x->var_id < 0 || x->var_id >= m->variables_number)
       return 2;
-    const int v = values[m->positions[x->var_id]];
+    const long p = m->positions[x->var_id];
+    if (p < 0 || p >= m->variables_number)
+      return 2;
+    const int v = values[p];
     if (v == 2)
       return 2;
     if (v == 1) {
