@@ -72,6 +72,17 @@ TEST_F(SampleAutomaton, BlifRestrictedByTheMask)
   EXPECT_EQ(text.find("s'"), std::string::npos) << text;
 }
 
+// A mask keeping everything writes the plain text, which the co-simulations
+// prove with berkeley-abc, yosys and the project's reader.
+TEST_F(SampleAutomaton, BlifRestrictedByAFullMaskIsThePlainText)
+{
+  std::vector<int> keep(static_cast<std::size_t>(b.m->variables_number), 1);
+  std::ostringstream plain, restricted;
+  a->BLIF_put(plain, 0, "M");
+  a->BLIF_restrict_put(restricted, 0, "M", keep.data());
+  EXPECT_EQ(restricted.str(), plain.str());
+}
+
 TEST_F(SampleAutomaton, LustreDeclaresTheNextStatesAndTracesOnBothStreams)
 {
   std::ostringstream out;
