@@ -26,6 +26,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bdd/bddpp.h"
 #include "equations/Bddexpression.h"
@@ -107,6 +108,24 @@ class b_automaton_connector {
 // "source:output --> target:input" and an end of line.
 std::ostream& operator<<(std::ostream& out,
                          const b_automaton_connector& connector);
+
+class b_automaton;
+
+// What a clock step decides before all of its inputs are known: the
+// values that evaluation_etat_suivant gives on an array (typically a state
+// with its inputs undetermined), which it gives as well on every array that
+// agrees with that one wherever that one is 0 or 1, since a value decided on
+// fewer entries stays decided on more. A step from such a refined array
+// then evaluates only the equations left undetermined here.
+class b_automaton_step_base {
+ private:
+  friend class b_automaton;
+  const b_automaton* automaton = nullptr;
+  unsigned long generation = 0;  // of the order the values follow
+  std::vector<int> prepared;     // the array prepared on
+  std::vector<int> decided;      // per place in the order: 0, 1, or 2 open
+  std::vector<long> lefts;       // per place: the left member's position, -1 none
+};
 
 class b_automaton {
  public:
@@ -214,6 +233,14 @@ class b_automaton {
   // ---- evaluation ---------------------------------------------------------------
   // One clock step on value arrays; 1 when every equation is determined.
   int evaluation_etat_suivant(int* values, int report, int* result);
+  // Prepares `base` on `values` (see b_automaton_step_base).
+  void prepare_step(const int* values, b_automaton_step_base& base);
+  // The step above, with the same result array, return value and report,
+  // reading from `base` what it decided when `values` refines the array it
+  // was prepared on and the equations and their order are still those it
+  // was prepared with; otherwise every equation is evaluated.
+  int evaluation_etat_suivant(const b_automaton_step_base& base, int* values, int report,
+                              int* result);
   // One clock step on a point; returns the next-state cube and stores the
   // output cube. Next-state and output equations keep their literals even
   // when other equations read them.

@@ -50,9 +50,12 @@ class earliest_order {
       take(wood);
       const std::list<long> sorted = wood.earliest_sort();
       order_.assign(sorted.begin(), sorted.end());
+      ++generation_;
     }
     return order_;
   }
+  // Changes whenever the order is made again.
+  unsigned long generation() const { return generation_; }
 
  private:
   struct dated {
@@ -100,7 +103,14 @@ class earliest_order {
   std::size_t table_size_ = 0;
   std::vector<dated> dates_;
   std::vector<long> order_;
+  unsigned long generation_ = 0;
 };
+
+earliest_order& orders()
+{
+  static thread_local earliest_order kept;
+  return kept;
+}
 
 // The value of f on the array, in three-valued logic, as the manager's
 // Bdd_eval_for_literal gives it. Most steps determine every variable an
@@ -114,33 +124,94 @@ int value_on(bddpp_manager* m, const bdd& f, int* values)
 
 }  // namespace
 
+namespace {
+
+// The position of an equation's left member in the manager; -1 when it has
+// none.
+long left_position(bddpp_manager* m, const Bddexpression& equation)
+{
+  if (!equation.variable.node())
+    return -1;
+  return equation.variable.manager_ref() == m ? m->Node_position(equation.variable.node())
+                                              : m->Bdd_if_index(equation.variable);
+}
+
+}  // namespace
+
+void b_automaton::prepare_step(const int* values, b_automaton_step_base& base)
+{
+  bddpp_manager* m = manager_associe();
+  const long count = m->variables_number;
+  base.automaton = this;
+  base.prepared.assign(values, values + count);
+  std::vector<int> result(base.prepared);
+  const std::vector<long>& order = orders().of(*wood);
+  base.generation = orders().generation();
+  base.decided.assign(order.size(), 2);
+  base.lefts.assign(order.size(), -1);
+  Bddexpression** table = wood->Exp_table();
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    Bddexpression* equation = table[order[k]];
+    if (!equation)
+      continue;
+    const long left = left_position(m, *equation);
+    base.lefts[k] = left;
+    const bool stored = left >= 0 && left < count;
+    if (stored)
+      result[static_cast<std::size_t>(left)] = 2;
+    const int value = value_on(m, equation->expression, result.data());
+    if (stored)
+      result[static_cast<std::size_t>(left)] = value;
+    base.decided[k] = value;
+  }
+}
+
 int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
+{
+  return evaluation_etat_suivant(b_automaton_step_base(), values, report, result);
+}
+
+int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, int* values,
+                                         int report, int* result)
 {
   bddpp_manager* m = manager_associe();
   const long count = m->variables_number;
   if (result != values)
     std::copy(values, values + count, result);
 
-  static thread_local earliest_order orders;
-  const std::vector<long>& order = orders.of(*wood);
+  const std::vector<long>& order = orders().of(*wood);
   if (order.empty()) {
     if (report)
       fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
     return 0;
   }
 
+  // The base holds for this step when it follows this order and the array
+  // agrees with the one it was prepared on wherever that one decides.
+  bool based = base.automaton == this && base.generation == orders().generation() &&
+               base.decided.size() == order.size() &&
+               base.prepared.size() == static_cast<std::size_t>(count);
+  for (long p = 0; based && p < count; ++p) {
+    const int v = base.prepared[static_cast<std::size_t>(p)];
+    based = v == 2 || v == values[p];
+  }
+
   Bddexpression** table = wood->Exp_table();
   bool failed = false;
   std::string diagnostic;
-  for (long position : order) {
-    Bddexpression* equation = table[position];
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    Bddexpression* equation = table[order[k]];
     if (!equation)
       continue;
+    if (based && base.decided[k] != 2) {
+      // Decided before the inputs: only its value is written.
+      const long left = base.lefts[k];
+      if (left >= 0 && left < count)
+        result[left] = base.decided[k];
+      continue;
+    }
     const bool has_left = equation->variable.node() != nullptr;
-    const long left = !has_left ? -1
-                      : equation->variable.manager_ref() == m
-                          ? m->Node_position(equation->variable.node())
-                          : m->Bdd_if_index(equation->variable);
+    const long left = left_position(m, *equation);
     const bool stored = left >= 0 && left < count;
     // A variable is what its equation gives, not what the array held
     // before: a gate that reads itself must not be decided by a value

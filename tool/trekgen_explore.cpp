@@ -331,6 +331,8 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   const step_texts texts(m, named_positions(m, output_names), state_count);
   std::vector<int> step(count);
   std::vector<int> outcome(count);
+  std::vector<int> state_only(count);
+  b_automaton_step_base base;
   automaton.etat_init(step.data());
 
   auto root = std::make_shared<path_record>();
@@ -365,6 +367,9 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       result.outcome = trekgen_exploration::step_failed;
       return result;
     }
+    // What the state decides of every step from it, prepared at its first
+    // step to make.
+    bool prepared = false;
     for (std::size_t i = 0; i < known->conditions.size(); ++i) {
       const bdd& condition = known->conditions[i];
       if (m->Bdd_is_tautology(condition, 0))
@@ -379,7 +384,13 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
           // conjunction, whatever it is.
           m->Bdd_to_literals(m->Bdd_and(condition, known->state), step.data());
         }
-        if (!automaton.evaluation_etat_suivant(step.data(), 1, outcome.data())) {
+        if (!prepared) {
+          std::fill(state_only.begin(), state_only.end(), 2);
+          std::copy(key.begin(), key.end(), state_only.begin());
+          automaton.prepare_step(state_only.data(), base);
+          prepared = true;
+        }
+        if (!automaton.evaluation_etat_suivant(base, step.data(), 1, outcome.data())) {
           result.outcome = trekgen_exploration::step_failed;
           return result;
         }

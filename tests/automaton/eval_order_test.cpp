@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -80,6 +82,44 @@ struct StepOrder : ::testing::Test {
     }
   }
 
+  // Steps from random refinements of a random array prepared once, each
+  // against the plain step and the unprepared step with its report; every
+  // fourth array changes a decided entry, which is no refinement.
+  void agree_prepared(std::mt19937& random, int bases, int steps,
+                      const std::function<void()>& between = [] {})
+  {
+    const std::size_t count = static_cast<std::size_t>(m->variables_number);
+    for (int i = 0; i < bases; ++i) {
+      std::vector<int> coarse(count);
+      for (int& v : coarse)
+        v = random() % 3 == 0 ? static_cast<int>(random() % 4) : 2;
+      b_automaton_step_base base;
+      a->prepare_step(coarse.data(), base);
+      between();
+      for (int j = 0; j < steps; ++j) {
+        std::vector<int> values = coarse;
+        for (int& v : values)
+          if (v == 2 && random() % 2)
+            v = static_cast<int>(random() % 4);
+        if (j % 4 == 3)
+          values[random() % count] = static_cast<int>(random() % 4);
+        std::vector<int> want = values;
+        const int want_done = reference(want);
+        std::vector<int> plain(count, -1), got(count, -1);
+        ::testing::internal::CaptureStderr();
+        const int plain_done = a->evaluation_etat_suivant(values.data(), 1, plain.data());
+        const std::string plain_report = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+        const int got_done = a->evaluation_etat_suivant(base, values.data(), 1, got.data());
+        const std::string got_report = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(got_done, want_done);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(plain_done, want_done);
+        EXPECT_EQ(got_report, plain_report);
+      }
+    }
+  }
+
   Bddexpression* equation(const char* name)
   {
     return a->wood->Exp_table()[m->Index_var_by_name(name)];
@@ -108,6 +148,18 @@ TEST_F(StepOrder, ForestChangesAreFollowed)
   // Dates sorted again over what is left.
   a->sort();
   agree(random, 50);
+}
+
+TEST_F(StepOrder, PreparedStepsStepAsThePlainStep)
+{
+  std::mt19937 random(13);
+  agree_prepared(random, 60, 20);
+  // A base prepared before the forest changed is not read after it.
+  agree_prepared(random, 20, 10, [&] {
+    equation("l")->early_date = a->wood->nb_level;
+  });
+  a->sort();
+  agree_prepared(random, 20, 10, [&] { a->sort(); });
 }
 
 }  // namespace
