@@ -185,15 +185,21 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     const std::list<long> order = work->latest_sort();
     Bddexpression** table = work->Exp_table();
     growing_cube known(m);
-    // The conditions waiting to be walked. Their texts are made again when
-    // they are taken rather than kept: a split may leave millions waiting.
-    std::deque<bdd> pending;
-    pending.push_back(m->Bdd_one());
+    // The conditions waiting to be walked, with the text written when they
+    // joined, kept up to a budget (a split may leave millions waiting);
+    // past it a text is made again when its condition is taken.
+    std::deque<std::pair<bdd, std::string>> pending;
+    std::size_t text_budget = std::size_t{32} << 20;
+    pending.emplace_back(m->Bdd_one(), std::string());
     std::string line;
     while (!pending.empty()) {
-      const bdd condition = pending.front();
+      const bdd condition = std::move(pending.front().first);
+      std::string text = std::move(pending.front().second);
       pending.pop_front();
-      const std::string text = trace_text(m, condition);
+      if (text.empty())
+        text = trace_text(m, condition);
+      else
+        text_budget += text.size();
       line = "---> ";
       line += std::to_string(pending.size());
       line += ": ";
@@ -230,15 +236,20 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         // this condition. What is left is handed back undivided.
         diagnostic = undecided_text(m, *blocking, m->Bdd_and(condition, state));
         conditions.push_back(condition);
-        for (const bdd& waiting : pending)
-          conditions.push_back(waiting);
+        for (const auto& waiting : pending)
+          conditions.push_back(waiting.first);
         break;
       }
       for (const bdd& part : parts) {
-        pending.push_back(part);
+        std::string part_text = trace_text(m, part);
         line = "   empilement de ";
-        line += trace_text(m, part);
+        line += part_text;
         trace_line(line);
+        if (part_text.size() <= text_budget)
+          text_budget -= part_text.size();
+        else
+          std::string().swap(part_text);
+        pending.emplace_back(part, std::move(part_text));
       }
     }
   }
