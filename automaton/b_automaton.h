@@ -123,6 +123,7 @@ class b_automaton_step_base {
   const b_automaton* automaton = nullptr;
   unsigned long generation = 0;  // of the order the values follow
   std::vector<int> prepared;     // the array prepared on
+  std::vector<long> determined;  // its positions that are not 2
   std::vector<int> decided;      // per place in the order: 0, 1, or 2 open
   std::vector<long> lefts;       // per place: the left member's position, -1 none
 };
@@ -241,6 +242,16 @@ class b_automaton {
   // was prepared with; otherwise every equation is evaluated.
   int evaluation_etat_suivant(const b_automaton_step_base& base, int* values, int report,
                               int* result);
+  // The same, where `known` (one byte per position, or null) gives the
+  // value that the caller knows an equation takes on `values`: an equation
+  // whose variable's byte is 0 or 1 is given that value without being
+  // evaluated. Read only when the base holds and `values` leaves every
+  // equation's variable at 2. What a split decided under a completed input
+  // condition of a state is known this way for the step from the state and
+  // the condition, when the forest sorts without a causality loop
+  // (input_conditions above).
+  int evaluation_etat_suivant(const b_automaton_step_base& base, const char* known,
+                              int* values, int report, int* result);
   // One clock step on a point; returns the next-state cube and stores the
   // output cube. Next-state and output equations keep their literals even
   // when other equations read them.
@@ -261,6 +272,14 @@ class b_automaton {
   // waiting. True, with an empty diagnostic, when every condition
   // completed.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic);
+  // The same split, which also gives the values each condition completed
+  // with, one byte per position (0 or 1 where the split decided an
+  // equation's variable, 2 elsewhere): the
+  // i-th condition's are the bytes [i n, (i + 1) n) of `decided`, n the
+  // manager's variable count; all 2 for a condition that completed nothing.
+  // Empty when the arrays of one split pass 64 MB.
+  bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
+                        std::string& decided);
   std::list<bdd> sensibilite_entrees(bdd state, long index);
 
   // ---- cleaning and loop breaking ------------------------------------------------
@@ -303,6 +322,11 @@ class b_automaton {
                        std::list<std::string>& pulse_outputs);
   void CSHARP_put(std::ostream& out, int unused, const std::string& model);
   void VHDL_put(std::ostream& out, int std_logic, const std::string& model);
+
+ private:
+  // The split behind both input_conditions; the arrays only with `keep`.
+  bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
+                        std::string& decided, bool keep);
 };
 
 // Readable text: declarations, initial values, equations, assertion and

@@ -144,6 +144,10 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base)
   const long count = m->variables_number;
   base.automaton = this;
   base.prepared.assign(values, values + count);
+  base.determined.clear();
+  for (long p = 0; p < count; ++p)
+    if (values[p] != 2)
+      base.determined.push_back(p);
   std::vector<int> result(base.prepared);
   const std::vector<long>& order = orders().of(*wood);
   base.generation = orders().generation();
@@ -174,6 +178,12 @@ int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
 int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, int* values,
                                          int report, int* result)
 {
+  return evaluation_etat_suivant(base, nullptr, values, report, result);
+}
+
+int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, const char* known,
+                                         int* values, int report, int* result)
+{
   bddpp_manager* m = manager_associe();
   const long count = m->variables_number;
   if (result != values)
@@ -191,28 +201,55 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, int*
   bool based = base.automaton == this && base.generation == orders().generation() &&
                base.decided.size() == order.size() &&
                base.prepared.size() == static_cast<std::size_t>(count);
-  for (long p = 0; based && p < count; ++p) {
-    const int v = base.prepared[static_cast<std::size_t>(p)];
-    based = v == 2 || v == values[p];
-  }
+  if (based)
+    for (long p : base.determined)
+      if (base.prepared[static_cast<std::size_t>(p)] != values[p]) {
+        based = false;
+        break;
+      }
 
   Bddexpression** table = wood->Exp_table();
   bool failed = false;
   std::string diagnostic;
-  for (std::size_t k = 0; k < order.size(); ++k) {
+  // What the caller knows is read only for an array that gives no
+  // equation's variable a value of its own.
+  if (!based)
+    known = nullptr;
+  for (std::size_t k = 0; known && k < base.lefts.size(); ++k) {
+    const long left = base.lefts[k];
+    if (left >= 0 && left < count && values[left] != 2)
+      known = nullptr;
+  }
+
+  // Read once: the writes into the result could otherwise be any of them.
+  const long* const lefts = base.lefts.data();
+  const int* const decided = base.decided.data();
+  const std::size_t places = order.size();
+  for (std::size_t k = 0; k < places; ++k) {
+    if (based) {
+      // Decided before the inputs, or known by the caller: only its value
+      // is written. (A place that held no equation has neither.)
+      const long left = lefts[k];
+      const bool stored = left >= 0 && left < count;
+      int value = decided[k];
+      if (value == 2 && known && stored && (known[left] == 0 || known[left] == 1))
+        value = known[left];
+      if (value != 2) {
+        if (stored)
+          result[left] = value;
+        continue;
+      }
+    }
     Bddexpression* equation = table[order[k]];
     if (!equation)
       continue;
-    if (based && base.decided[k] != 2) {
-      // Decided before the inputs: only its value is written.
-      const long left = base.lefts[k];
-      if (left >= 0 && left < count)
-        result[left] = base.decided[k];
+    const bool has_left = equation->variable.node() != nullptr;
+    const long left = based ? lefts[k] : left_position(m, *equation);
+    const bool stored = left >= 0 && left < count;
+    if (known && stored && (known[left] == 0 || known[left] == 1)) {
+      result[left] = known[left];
       continue;
     }
-    const bool has_left = equation->variable.node() != nullptr;
-    const long left = left_position(m, *equation);
-    const bool stored = left >= 0 && left < count;
     // A variable is what its equation gives, not what the array held
     // before: a gate that reads itself must not be decided by a value
     // given for its own output.

@@ -55,6 +55,7 @@ class growing_cube {
   {
     m_->Bdd_to_literals(cube, values_.data());
     empty_ = m_->Bdd_is_zero_tautologic(cube);
+    decided_.clear();
   }
   // The restriction of f by the cube; the empty cube (a variable decided
   // against a literal of the condition) restricts nothing.
@@ -100,6 +101,19 @@ class growing_cube {
   // the condition then fixes a variable that has an equation, which only a
   // causality loop lets a split do.
   bool contradicted() const { return empty_; }
+  // Appends `count` bytes: the value of each variable that an equation
+  // decided since start(), 2 elsewhere; all 2 when an equation was decided
+  // against the condition.
+  void append_to(std::string& bytes, std::size_t count) const
+  {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + count, 2);
+    if (empty_)
+      return;
+    for (long p : decided_)
+      if (static_cast<std::size_t>(p) < count)
+        bytes[at + static_cast<std::size_t>(p)] = static_cast<char>(values_[static_cast<std::size_t>(p)]);
+  }
 
  private:
   // The cube AND the variable (value 1) or its complement (value 0).
@@ -112,10 +126,12 @@ class growing_cube {
     if (entry != 2 && entry != value)
       empty_ = true;
     entry = value;
+    decided_.push_back(position);
   }
 
   bddpp_manager* m_;
   std::vector<int> values_;
+  std::vector<long> decided_;  // the positions decide() wrote since start()
   bool empty_ = false;
 };
 
@@ -167,6 +183,19 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
 bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
                                    std::string& diagnostic)
 {
+  std::string decided;
+  return input_conditions(state, conditions, diagnostic, decided, false);
+}
+
+bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
+                                   std::string& diagnostic, std::string& decided)
+{
+  return input_conditions(state, conditions, diagnostic, decided, true);
+}
+
+bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
+                                   std::string& diagnostic, std::string& decided, bool keep)
+{
   std::cerr << "call sensibilite_entrees()" << std::endl;
   bddpp_manager* m = manager_associe();
 
@@ -179,6 +208,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
 
   conditions.clear();
   diagnostic.clear();
+  decided.clear();
+  const std::size_t stride = static_cast<std::size_t>(m->variables_number);
+  const std::size_t decided_limit = std::size_t{64} << 20;
   if (work->global_tautology()) {
     conditions.push_back(m->Bdd_one());
   } else {
@@ -216,6 +248,12 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         line += text;
         trace_line(line);
         conditions.push_back(condition);
+        if (keep && decided.size() + stride > decided_limit) {
+          keep = false;
+          std::string().swap(decided);
+        }
+        if (keep)
+          known.append_to(decided, stride);
         continue;
       }
       std::cerr << "evaluation impossible pour: ";
@@ -254,6 +292,10 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     }
   }
 
+  // The condition that stopped a split and those still waiting completed
+  // nothing.
+  if (keep)
+    decided.resize(conditions.size() * stride, 2);
   wood->shared_manager = saved_flag;
   delete work;
   return diagnostic.empty();

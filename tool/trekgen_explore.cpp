@@ -174,6 +174,7 @@ struct state_conditions {
   };
   bdd state;
   std::vector<bdd> conditions;
+  std::string decided;  // what each condition completed with (see input_conditions)
   std::vector<step> steps;
   std::string trace;
   std::size_t weight = 0;  // bytes held, roughly
@@ -205,13 +206,15 @@ class conditions_memo {
     std::list<bdd> conditions;
     copying_buffer copying(std::cerr.rdbuf(), e->trace, trace_limit);
     std::streambuf* const own = std::cerr.rdbuf(&copying);
-    const bool complete = automaton.input_conditions(e->state, conditions, diagnostic);
+    const bool complete =
+        automaton.input_conditions(e->state, conditions, diagnostic, e->decided);
     std::cerr.rdbuf(own);
     e->conditions.assign(conditions.begin(), conditions.end());
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
     e->weight = e->trace.size() + key.size() + (512 + key.size()) * e->conditions.size();
+    e->weight += e->decided.size();
     if (copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       e->kept = true;
@@ -320,7 +323,9 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
                                     std::ostream& listing)
 {
   trekgen_exploration result;
-  automaton.sort();
+  // Without a causality loop, what a split decided under a condition is
+  // what the step from it gives (see evaluation_etat_suivant).
+  const bool sortable = automaton.sort().empty();
   std::list<std::string> output_names;
   for (int i = 0; i < automaton.nb_outputs(); ++i)
     output_names.push_back(automaton.nom_output(i));
@@ -379,7 +384,8 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       state_conditions::step once;
       state_conditions::step& made = known->kept ? known->steps[i] : once;
       if (!made.made) {
-        if (!entries_of(key, condition, step)) {
+        const bool cube = entries_of(key, condition, step);
+        if (!cube) {
           // Not a cube, or at odds with the state: the values of the
           // conjunction, whatever it is.
           m->Bdd_to_literals(m->Bdd_and(condition, known->state), step.data());
@@ -390,7 +396,13 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
           automaton.prepare_step(state_only.data(), base);
           prepared = true;
         }
-        if (!automaton.evaluation_etat_suivant(base, step.data(), 1, outcome.data())) {
+        // What the condition completed with is what the step gives to the
+        // equations the state leaves open.
+        const std::string& decided = known->decided;
+        const char* hints = sortable && cube && decided.size() == count * known->conditions.size()
+                                ? &decided[i * count]
+                                : nullptr;
+        if (!automaton.evaluation_etat_suivant(base, hints, step.data(), 1, outcome.data())) {
           result.outcome = trekgen_exploration::step_failed;
           return result;
         }

@@ -162,4 +162,41 @@ TEST_F(StepOrder, PreparedStepsStepAsThePlainStep)
   agree_prepared(random, 20, 10, [&] { a->sort(); });
 }
 
+TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
+{
+  // Every state, the registers' values made cubes; each condition's array
+  // given to the step as what it knows gives the plain step's result.
+  const std::size_t count = static_cast<std::size_t>(m->variables_number);
+  const long s = m->Index_var_by_name("s"), t = m->Index_var_by_name("t");
+  int steps = 0;
+  for (int point = 0; point < 4; ++point) {
+    std::vector<int> state(count, 2);
+    state[static_cast<std::size_t>(s)] = point & 1;
+    state[static_cast<std::size_t>(t)] = point >> 1;
+    std::list<bdd> conditions;
+    std::string diagnostic, decided;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(a->input_conditions(m->Literals_to_bdd(state.data()), conditions, diagnostic,
+                                    decided));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(decided.size(), conditions.size() * count);
+    b_automaton_step_base base;
+    a->prepare_step(state.data(), base);
+    std::size_t i = 0;
+    for (const bdd& condition : conditions) {
+      std::vector<int> values(count, 2);
+      m->Bdd_to_literals(m->Bdd_and(condition, m->Literals_to_bdd(state.data())), values.data());
+      std::vector<int> want = values, got(count, -1);
+      const int want_done = reference(want);
+      EXPECT_EQ(a->evaluation_etat_suivant(base, &decided[i * count], values.data(), 0,
+                                           got.data()),
+                want_done);
+      EXPECT_EQ(got, want);
+      ++i;
+      ++steps;
+    }
+  }
+  EXPECT_GT(steps, 4);
+}
+
 }  // namespace
