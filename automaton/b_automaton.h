@@ -128,6 +128,33 @@ class b_automaton_step_base {
   std::vector<long> lefts;       // per place: the left member's position, -1 none
 };
 
+// What a split decided under each of its conditions (see
+// b_automaton::input_conditions): for every position, 0 or 1 where it
+// decided an equation's variable, 2 elsewhere. Packed two bits a
+// position, in blocks, so that a long split never moves what it holds.
+class b_automaton_decided {
+ public:
+  // The values under condition number `condition`, one byte per position
+  // for `count` positions; false, with `out` untouched, when they are not
+  // held for that count.
+  bool values(std::size_t condition, long count, char* out) const;
+  // Bytes held.
+  std::size_t size() const { return bytes_; }
+  std::size_t conditions() const { return conditions_; }
+  void clear();
+  // Appends one condition of `count` positions: those in `set` take their
+  // entry of `values` (2 where it has none), the others 2; all 2 with
+  // `none`. The first condition sets the count; later ones keep it.
+  void append(std::size_t count, const std::vector<int>& values, const std::vector<long>& set,
+              bool none);
+
+ private:
+  std::size_t count_ = 0;       // positions per condition
+  std::size_t conditions_ = 0;
+  std::size_t bytes_ = 0;
+  std::vector<std::string> blocks_;
+};
+
 class b_automaton {
  public:
   std::string* state_vars;
@@ -273,13 +300,11 @@ class b_automaton {
   // completed.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic);
   // The same split, which also gives the values each condition completed
-  // with, one byte per position (0 or 1 where the split decided an
-  // equation's variable, 2 elsewhere): the
-  // i-th condition's are the bytes [i n, (i + 1) n) of `decided`, n the
-  // manager's variable count; all 2 for a condition that completed nothing.
-  // Empty when the arrays of one split pass 64 MB.
+  // with: 0 or 1 where the split decided an equation's variable, 2
+  // elsewhere, and all 2 for a condition that completed nothing; `decided`
+  // holds nothing when those of one split pass 16 MB.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
-                        std::string& decided);
+                        b_automaton_decided& decided);
   std::list<bdd> sensibilite_entrees(bdd state, long index);
 
   // ---- cleaning and loop breaking ------------------------------------------------
@@ -326,7 +351,7 @@ class b_automaton {
  private:
   // The split behind both input_conditions; the arrays only with `keep`.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
-                        std::string& decided, bool keep);
+                        b_automaton_decided& decided, bool keep);
 };
 
 // Readable text: declarations, initial values, equations, assertion and

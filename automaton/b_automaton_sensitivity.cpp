@@ -4,6 +4,7 @@
 #include "automaton/b_automaton.h"
 #include "automaton/cube_literals.h"
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <list>
@@ -101,18 +102,11 @@ class growing_cube {
   // the condition then fixes a variable that has an equation, which only a
   // causality loop lets a split do.
   bool contradicted() const { return empty_; }
-  // Appends `count` bytes: the value of each variable that an equation
-  // decided since start(), 2 elsewhere; all 2 when an equation was decided
-  // against the condition.
-  void append_to(std::string& bytes, std::size_t count) const
+  // Appends the values that equations decided since start() as one
+  // condition's.
+  void append_to(b_automaton_decided& decided, std::size_t count) const
   {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + count, 2);
-    if (empty_)
-      return;
-    for (long p : decided_)
-      if (static_cast<std::size_t>(p) < count)
-        bytes[at + static_cast<std::size_t>(p)] = static_cast<char>(values_[static_cast<std::size_t>(p)]);
+    decided.append(count, values_, decided_, empty_);
   }
 
  private:
@@ -172,6 +166,72 @@ std::string undecided_text(bddpp_manager* m, const Bddexpression& equation, cons
 
 }  // namespace
 
+namespace {
+
+// Four positions a byte, position p in bits 2 (p mod 4) and up; a byte of
+// four undecided positions is all_open. A block holds whole conditions.
+const unsigned char all_open = 0xAA;
+const std::size_t block_bytes = std::size_t{1} << 20;
+std::size_t packed_bytes(std::size_t count) { return (count + 3) / 4; }
+std::size_t conditions_per_block(std::size_t count)
+{
+  const std::size_t stride = packed_bytes(count);
+  return stride == 0 ? block_bytes : std::max<std::size_t>(1, block_bytes / stride);
+}
+
+}  // namespace
+
+void b_automaton_decided::clear()
+{
+  count_ = 0;
+  conditions_ = 0;
+  bytes_ = 0;
+  std::vector<std::string>().swap(blocks_);
+}
+
+void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
+                                 const std::vector<long>& set, bool none)
+{
+  if (conditions_ == 0)
+    count_ = count;
+  const std::size_t stride = packed_bytes(count_);
+  const std::size_t per_block = conditions_per_block(count_);
+  if (conditions_ % per_block == 0) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(per_block * stride);
+  }
+  std::string& block = blocks_.back();
+  const std::size_t at = block.size();
+  block.resize(at + stride, static_cast<char>(all_open));
+  bytes_ += stride;
+  ++conditions_;
+  if (none)
+    return;
+  for (long p : set) {
+    const std::size_t q = static_cast<std::size_t>(p);
+    if (p < 0 || q >= count_ || q >= values.size())
+      continue;
+    const unsigned shift = 2 * (q % 4);
+    unsigned char& byte = reinterpret_cast<unsigned char&>(block[at + q / 4]);
+    byte = static_cast<unsigned char>((byte & ~(3u << shift)) |
+                                      (static_cast<unsigned>(values[q] & 3) << shift));
+  }
+}
+
+bool b_automaton_decided::values(std::size_t condition, long count, char* out) const
+{
+  if (count < 0 || static_cast<std::size_t>(count) != count_ || condition >= conditions_)
+    return false;
+  const std::size_t per_block = conditions_per_block(count_);
+  const std::size_t stride = packed_bytes(count_);
+  const unsigned char* bytes =
+      reinterpret_cast<const unsigned char*>(blocks_[condition / per_block].data()) +
+      (condition % per_block) * stride;
+  for (std::size_t p = 0; p < count_; ++p)
+    out[p] = static_cast<char>((bytes[p / 4] >> (2 * (p % 4))) & 3);
+  return true;
+}
+
 std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
 {
   std::list<bdd> conditions;
@@ -183,18 +243,19 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd state)
 bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
                                    std::string& diagnostic)
 {
-  std::string decided;
+  b_automaton_decided decided;
   return input_conditions(state, conditions, diagnostic, decided, false);
 }
 
 bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
-                                   std::string& diagnostic, std::string& decided)
+                                   std::string& diagnostic, b_automaton_decided& decided)
 {
   return input_conditions(state, conditions, diagnostic, decided, true);
 }
 
 bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
-                                   std::string& diagnostic, std::string& decided, bool keep)
+                                   std::string& diagnostic, b_automaton_decided& decided,
+                                   bool keep)
 {
   std::cerr << "call sensibilite_entrees()" << std::endl;
   bddpp_manager* m = manager_associe();
@@ -209,29 +270,23 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
   conditions.clear();
   diagnostic.clear();
   decided.clear();
-  const std::size_t stride = static_cast<std::size_t>(m->variables_number);
-  const std::size_t decided_limit = std::size_t{64} << 20;
+  const std::size_t count = static_cast<std::size_t>(m->variables_number);
+  const std::size_t decided_limit = std::size_t{16} << 20;
   if (work->global_tautology()) {
     conditions.push_back(m->Bdd_one());
   } else {
     const std::list<long> order = work->latest_sort();
     Bddexpression** table = work->Exp_table();
     growing_cube known(m);
-    // The conditions waiting to be walked, with the text written when they
-    // joined, kept up to a budget (a split may leave millions waiting);
-    // past it a text is made again when its condition is taken.
-    std::deque<std::pair<bdd, std::string>> pending;
-    std::size_t text_budget = std::size_t{32} << 20;
-    pending.emplace_back(m->Bdd_one(), std::string());
+    // The conditions waiting to be walked. Their texts are made again when
+    // they are taken rather than kept: a split may leave millions waiting.
+    std::deque<bdd> pending;
+    pending.push_back(m->Bdd_one());
     std::string line;
     while (!pending.empty()) {
-      const bdd condition = std::move(pending.front().first);
-      std::string text = std::move(pending.front().second);
+      const bdd condition = std::move(pending.front());
       pending.pop_front();
-      if (text.empty())
-        text = trace_text(m, condition);
-      else
-        text_budget += text.size();
+      const std::string text = trace_text(m, condition);
       line = "---> ";
       line += std::to_string(pending.size());
       line += ": ";
@@ -248,12 +303,12 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         line += text;
         trace_line(line);
         conditions.push_back(condition);
-        if (keep && decided.size() + stride > decided_limit) {
+        if (keep && decided.size() + packed_bytes(count) > decided_limit) {
           keep = false;
-          std::string().swap(decided);
+          decided.clear();
         }
         if (keep)
-          known.append_to(decided, stride);
+          known.append_to(decided, count);
         continue;
       }
       std::cerr << "evaluation impossible pour: ";
@@ -274,28 +329,24 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         // this condition. What is left is handed back undivided.
         diagnostic = undecided_text(m, *blocking, m->Bdd_and(condition, state));
         conditions.push_back(condition);
-        for (const auto& waiting : pending)
-          conditions.push_back(waiting.first);
+        for (const bdd& waiting : pending)
+          conditions.push_back(waiting);
         break;
       }
       for (const bdd& part : parts) {
-        std::string part_text = trace_text(m, part);
+        pending.push_back(part);
         line = "   empilement de ";
-        line += part_text;
+        line += trace_text(m, part);
         trace_line(line);
-        if (part_text.size() <= text_budget)
-          text_budget -= part_text.size();
-        else
-          std::string().swap(part_text);
-        pending.emplace_back(part, std::move(part_text));
       }
     }
   }
 
   // The condition that stopped a split and those still waiting completed
   // nothing.
-  if (keep)
-    decided.resize(conditions.size() * stride, 2);
+  const std::vector<int> none;
+  while (keep && decided.conditions() < conditions.size())
+    decided.append(count, none, {}, true);
   wood->shared_manager = saved_flag;
   delete work;
   return diagnostic.empty();

@@ -174,7 +174,7 @@ struct state_conditions {
   };
   bdd state;
   std::vector<bdd> conditions;
-  std::string decided;  // what each condition completed with (see input_conditions)
+  b_automaton_decided decided;  // what each condition completed with
   std::vector<step> steps;
   std::string trace;
   std::size_t weight = 0;  // bytes held, roughly
@@ -337,6 +337,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::vector<int> step(count);
   std::vector<int> outcome(count);
   std::vector<int> state_only(count);
+  std::vector<char> decided(count);
   b_automaton_step_base base;
   automaton.etat_init(step.data());
 
@@ -398,10 +399,11 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         }
         // What the condition completed with is what the step gives to the
         // equations the state leaves open.
-        const std::string& decided = known->decided;
-        const char* hints = sortable && cube && decided.size() == count * known->conditions.size()
-                                ? &decided[i * count]
-                                : nullptr;
+        const char* hints =
+            sortable && cube &&
+                    known->decided.values(i, static_cast<long>(count), decided.data())
+                ? decided.data()
+                : nullptr;
         if (!automaton.evaluation_etat_suivant(base, hints, step.data(), 1, outcome.data())) {
           result.outcome = trekgen_exploration::step_failed;
           return result;

@@ -174,12 +174,15 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
     state[static_cast<std::size_t>(s)] = point & 1;
     state[static_cast<std::size_t>(t)] = point >> 1;
     std::list<bdd> conditions;
-    std::string diagnostic, decided;
+    std::string diagnostic;
+    b_automaton_decided decided;
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(a->input_conditions(m->Literals_to_bdd(state.data()), conditions, diagnostic,
                                     decided));
     ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(decided.size(), conditions.size() * count);
+    std::vector<char> known(count);
+    EXPECT_FALSE(decided.values(conditions.size(), static_cast<long>(count), known.data()));
+    EXPECT_FALSE(decided.values(0, static_cast<long>(count) + 1, known.data()));
     b_automaton_step_base base;
     a->prepare_step(state.data(), base);
     std::size_t i = 0;
@@ -188,9 +191,15 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
       m->Bdd_to_literals(m->Bdd_and(condition, m->Literals_to_bdd(state.data())), values.data());
       std::vector<int> want = values, got(count, -1);
       const int want_done = reference(want);
-      EXPECT_EQ(a->evaluation_etat_suivant(base, &decided[i * count], values.data(), 0,
-                                           got.data()),
+      ASSERT_TRUE(decided.values(i, static_cast<long>(count), known.data()));
+      EXPECT_EQ(a->evaluation_etat_suivant(base, known.data(), values.data(), 0, got.data()),
                 want_done);
+      // What was decided is what the step gives; the rest is open.
+      for (std::size_t p = 0; p < count; ++p) {
+        if (known[p] != 2) {
+          EXPECT_EQ(known[p], want[p]) << m->Name_var_by_index(static_cast<long>(p));
+        }
+      }
       EXPECT_EQ(got, want);
       ++i;
       ++steps;
