@@ -105,8 +105,13 @@ public:
   explicit Script(std::deque<Action> actions) : actions_(std::move(actions))
   {
     Fl::add_timeout(tick_seconds, tick, this);
+    Fl::add_check(pass, this);
   }
-  ~Script() { Fl::remove_timeout(tick, this); }
+  ~Script()
+  {
+    Fl::remove_timeout(tick, this);
+    Fl::remove_check(pass, this);
+  }
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
 
@@ -117,13 +122,21 @@ private:
   static constexpr double tick_seconds = 0.02;
   static constexpr int patience_ticks = 500;
 
+  // Counts the passes of the toolkit's event loop.
+  static void pass(void* data) { ++static_cast<Script*>(data)->passes_; }
+
   static void tick(void* data)
   {
     Script* self = static_cast<Script*>(data);
+    // A tick that comes late makes the next one due at once, and the
+    // toolkit runs it in the same pass: an action then waits until the loop
+    // of the window has gone round once, and seen what the last one did.
+    const bool settled = self->passes_ != self->acted_at_;
     // Ticks only come while a modal loop waits, so once the actions are done
     // every tick is a dialog that should have returned already.
-    if (!self->actions_.empty() && self->actions_.front()()) {
+    if (settled && !self->actions_.empty() && self->actions_.front()()) {
       self->actions_.pop_front();
+      self->acted_at_ = self->passes_;
       self->waited_ = 0;
     } else if (++self->waited_ > patience_ticks) {
       self->timed_out_ = true;
@@ -136,6 +149,8 @@ private:
   }
 
   std::deque<Action> actions_;
+  long passes_ = 0;
+  long acted_at_ = -1;  // passes_ when the last action acted
   int waited_ = 0;
   bool timed_out_ = false;
 };
