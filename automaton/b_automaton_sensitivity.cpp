@@ -68,31 +68,49 @@ class growing_cube {
     bdd_node* node = m_->Bdd_cube_reduce(f.link_type(), f.node(), values_.data(), link);
     return bdd(m_, link, node);
   }
-  // Walks the equations in the order, skipping the positions `skip` names:
-  // an equation whose restriction is constant joins the cube with its
-  // value; the first one that stays open ends the walk and is returned
-  // with its restriction in `rest`. Null when every equation is decided.
+  // One equation of a walk, with the position of its variable (-1 when
+  // the variable has none in the array).
+  struct step {
+    Bddexpression* equation;
+    long position;
+  };
+  // The equations of the order that `skip` does not name, for first_open:
+  // made once per split rather than once per condition.
   template <class Skip>
-  Bddexpression* first_open(const std::list<long>& order, Bddexpression** table, Skip skip,
-                            bdd& rest)
+  std::vector<step> walk(const std::list<long>& order, Bddexpression** table, Skip skip) const
   {
+    std::vector<step> steps;
     for (long position : order) {
       Bddexpression* equation = table[position];
       if (!equation || skip(position))
         continue;
+      const long p = m_->Bdd_if_index(equation->variable);
+      const bool inside = p >= 0 && p < static_cast<long>(values_.size());
+      steps.push_back({equation, inside ? p : -1});
+    }
+    return steps;
+  }
+  // Walks the equations: an equation whose restriction is constant joins
+  // the cube with its value; the first one that stays open ends the walk
+  // and is returned with its restriction in `rest`. Null when every
+  // equation is decided.
+  Bddexpression* first_open(const std::vector<step>& steps, bdd& rest)
+  {
+    for (const step& s : steps) {
+      Bddexpression* equation = s.equation;
       // Most restrictions are constants that a walk down the diagram
       // finds without the engine's restriction and its memo.
       const int decided =
           empty_ ? 2 : restricted_constant(m_, equation->expression, values_.data());
       if (decided != 2) {
-        decide(equation->variable, decided);
+        decide(s.position, decided);
         continue;
       }
       rest = restrict(equation->expression);
       if (m_->Bdd_is_tautology(rest, 0))
-        decide(equation->variable, 0);
+        decide(s.position, 0);
       else if (m_->Bdd_is_tautology(rest, 1))
-        decide(equation->variable, 1);
+        decide(s.position, 1);
       else
         return equation;
     }
@@ -110,10 +128,10 @@ class growing_cube {
   }
 
  private:
-  // The cube AND the variable (value 1) or its complement (value 0).
-  void decide(const bdd& variable, int value)
+  // The cube AND the variable at the position (value 1) or its complement
+  // (value 0); nothing for a variable outside the array (-1).
+  void decide(long position, int value)
   {
-    const long position = m_->Bdd_if_index(variable);
     if (position < 0 || position >= static_cast<long>(values_.size()))
       return;
     int& entry = values_[static_cast<std::size_t>(position)];
@@ -275,9 +293,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
   if (work->global_tautology()) {
     conditions.push_back(m->Bdd_one());
   } else {
-    const std::list<long> order = work->latest_sort();
-    Bddexpression** table = work->Exp_table();
     growing_cube known(m);
+    const auto steps = known.walk(work->latest_sort(), work->Exp_table(), [](long) { return false; });
     // The conditions waiting to be walked. Their texts are made again when
     // they are taken rather than kept: a split may leave millions waiting.
     std::deque<bdd> pending;
@@ -297,7 +314,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       // that equations reading locals, outputs or next states see them.
       known.start(condition);
       bdd rest;
-      Bddexpression* blocking = known.first_open(order, table, [](long) { return false; }, rest);
+      Bddexpression* blocking = known.first_open(steps, rest);
       if (!blocking) {
         line = "Adding :";
         line += text;
@@ -367,6 +384,8 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
 
   std::list<bdd> conditions;
   growing_cube known(m);
+  const auto steps =
+      known.walk(order, table, [&dependencies](long p) { return !dependencies.count(p); });
   std::deque<bdd> pending;
   pending.push_back(m->Bdd_one());
   while (!pending.empty()) {
@@ -378,8 +397,7 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     std::cerr << std::endl;
 
     bdd rest;
-    Bddexpression* blocking = known.first_open(
-        order, table, [&dependencies](long p) { return !dependencies.count(p); }, rest);
+    Bddexpression* blocking = known.first_open(steps, rest);
     if (!blocking) {
       conditions.push_back(condition);
       continue;
