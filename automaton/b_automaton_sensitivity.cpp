@@ -3,6 +3,8 @@
 // Both operations trace their work on the standard error stream.
 #include "automaton/b_automaton.h"
 #include "automaton/cube_literals.h"
+#include "automaton/node_collector.h"
+#include "automaton/waiting_conditions.h"
 
 #include <algorithm>
 #include <deque>
@@ -296,13 +298,21 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     growing_cube known(m);
     const auto steps = known.walk(work->latest_sort(), work->Exp_table(), [](long) { return false; });
     // The conditions waiting to be walked. Their texts are made again when
-    // they are taken rather than kept: a split may leave millions waiting.
-    std::deque<bdd> pending;
-    pending.push_back(m->Bdd_one());
+    // they are taken rather than kept: a split may leave millions waiting,
+    // and past a number in memory they wait in a file, while the nodes that
+    // no condition holds any more are collected.
+    waiting_conditions pending(m);
+    node_collector collector(m);
+    pending.push(m->Bdd_one());
     std::string line;
     while (!pending.empty()) {
-      const bdd condition = std::move(pending.front());
-      pending.pop_front();
+      bdd condition;
+      if (!pending.pop(condition)) {
+        diagnostic = "ERROR: the input conditions waiting in a temporary file could not be "
+                     "read back\n";
+        break;
+      }
+      collector.maybe_collect();
       const std::string text = trace_text(m, condition);
       line = "---> ";
       line += std::to_string(pending.size());
@@ -346,12 +356,13 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         // this condition. What is left is handed back undivided.
         diagnostic = undecided_text(m, *blocking, m->Bdd_and(condition, state));
         conditions.push_back(condition);
-        for (const bdd& waiting : pending)
+        bdd waiting;
+        while (pending.pop(waiting))
           conditions.push_back(waiting);
         break;
       }
       for (const bdd& part : parts) {
-        pending.push_back(part);
+        pending.push(part);
         line = "   empilement de ";
         line += trace_text(m, part);
         trace_line(line);

@@ -3,6 +3,7 @@
 #include "automaton/b_automaton.h"
 #include "dialogs/formspp.h"
 #include "automaton/cube_literals.h"
+#include "automaton/node_collector.h"
 
 #include <algorithm>
 #include <deque>
@@ -244,30 +245,6 @@ struct path_record {
   // its first path is written, for all the others.
   mutable std::string listing;
   mutable bool listed = false;
-};
-
-// The unreferenced nodes are collected when the nodes made since the last
-// collection pass a floor and twice the nodes then alive: the work stays
-// in proportion to the nodes made, and memory follows what the open paths
-// and the kept states hold, not the length of the run.
-class node_collector {
- public:
-  explicit node_collector(bddpp_manager* m) : m_(m), mark_(m->next_global_id) {}
-  void maybe_collect()
-  {
-    const long made = m_->next_global_id - mark_;
-    if (made < floor || made < 2 * alive_)
-      return;
-    m_->Bdd_gc();
-    mark_ = m_->next_global_id;
-    alive_ = m_->unique_table ? static_cast<long>(m_->unique_table->size()) : 0;
-  }
-
- private:
-  static constexpr long floor = 1L << 18;
-  bddpp_manager* m_;
-  long mark_;
-  long alive_ = 0;
 };
 
 // Texts of the listing made from value arrays, by position.

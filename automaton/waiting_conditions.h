@@ -1,0 +1,61 @@
+// The input conditions that a split has still to walk, first in first out.
+// A wide split leaves millions of them waiting; past a number held in
+// memory, the middle of the queue waits in a temporary file as lists of
+// literals, and its cubes are made again when their turn comes, so that
+// memory stays flat however wide the split grows. Cubes are functions:
+// made again, each is the function that waited, and its texts the same.
+#ifndef TREKGEN_AUTOMATON_WAITING_CONDITIONS_H
+#define TREKGEN_AUTOMATON_WAITING_CONDITIONS_H
+
+#include "bdd/bddpp.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+class waiting_conditions {
+ public:
+  // Conditions are cubes of `manager`. At most `held` of them wait in
+  // memory (two blocks of `block` at least): the others go to the file a
+  // block at a time.
+  explicit waiting_conditions(bddpp_manager* manager, std::size_t held = std::size_t{1} << 18,
+                              std::size_t block = std::size_t{1} << 16);
+  ~waiting_conditions();
+  waiting_conditions(const waiting_conditions&) = delete;
+  waiting_conditions& operator=(const waiting_conditions&) = delete;
+
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return front_.size() + in_file_ + back_.size(); }
+  // A cube (or a constant) joins the end of the queue. Any other function
+  // stays in memory, as the file holds literals only.
+  void push(const bdd& condition);
+  // The condition at the head of the queue, taken out. False when the
+  // queue is empty, or when the file could not be read back: what it held
+  // is then lost, and the queue left empty.
+  bool pop(bdd& condition);
+  // How many conditions have waited in the file, in all.
+  std::size_t spilled() const { return spilled_; }
+
+ private:
+  // Writes the block at the end of the queue to the file; false, with the
+  // block kept in memory, when the file cannot take it.
+  bool spill();
+  // Reads the next block of the file to the head of the queue.
+  bool refill();
+
+  bddpp_manager* m_;
+  std::size_t held_;
+  std::size_t block_;
+  std::deque<bdd> front_;  // the head: taken from here
+  std::deque<bdd> back_;   // the end while conditions wait in the file
+  std::FILE* file_ = nullptr;
+  bool file_refused_ = false;   // the file failed once: everything stays in memory
+  std::size_t in_file_ = 0;     // conditions in the file, not yet read back
+  std::size_t spilled_ = 0;
+  long read_at_ = 0;            // where the next block starts in the file
+  long write_at_ = 0;           // where the file ends
+  std::vector<std::int32_t> words_;
+};
+
+#endif
