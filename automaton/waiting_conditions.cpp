@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
+
 namespace {
 
 // A condition in the file: its literal count, then each literal as
@@ -112,8 +116,28 @@ bool waiting_conditions::refill()
     // Everything read back: the file is written from its start again.
     read_at_ = 0;
     write_at_ = 0;
+    released_ = 0;
+  } else {
+    release_read_part();
   }
   return true;
+}
+
+// A queue that never empties would keep every condition it ever spilled
+// on the disk: the part already read back gives its blocks to the system,
+// the offsets staying as they are. Where the system cannot, the file just
+// keeps them.
+void waiting_conditions::release_read_part()
+{
+#if defined(__linux__) && defined(FALLOC_FL_PUNCH_HOLE)
+  const long unit = 1L << 20;
+  const long end = read_at_ / unit * unit;
+  if (end > released_) {
+    if (fallocate(fileno(file_), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, released_,
+                  end - released_) == 0)
+      released_ = end;
+  }
+#endif
 }
 
 bool waiting_conditions::pop(bdd& condition)

@@ -43,6 +43,8 @@ class waiting_conditions {
   bool spill();
   // Reads the next block of the file to the head of the queue.
   bool refill();
+  // Gives the disk blocks of the part of the file read back to the system.
+  void release_read_part();
 
   bddpp_manager* m_;
   std::size_t held_;
@@ -55,6 +57,7 @@ class waiting_conditions {
   std::size_t spilled_ = 0;
   long read_at_ = 0;            // where the next block starts in the file
   long write_at_ = 0;           // where the file ends
+  long released_ = 0;           // the file's blocks before this are given back
   std::vector<std::int32_t> words_;
 };
 
