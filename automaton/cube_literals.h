@@ -34,9 +34,9 @@ template <class Literal>
 bool for_each_cube_literal(const bdd& f, Literal literal)
 {
   const bdd_node* x = f.node();
-  if (!x || !x->manager)
+  if (!x || !x->manager())
     return false;
-  const bddpp_manager* m = x->manager;
+  const bddpp_manager* m = x->manager();
   const bdd_node* one = m->constant_node;
   int link = f.link_type();
   while (x != one) {
@@ -67,9 +67,9 @@ inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_
 {
   text.clear();
   const bdd_node* x = f.node();
-  if (!x || !x->manager)
+  if (!x || !x->manager())
     return false;
-  const bddpp_manager* m = x->manager;
+  const bddpp_manager* m = x->manager();
   if (x == m->constant_node) {
     text = f.link_type() == 1 ? "1" : "0";
     return true;
@@ -102,7 +102,7 @@ inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_
 inline int restricted_constant(const bddpp_manager* m, const bdd& f, const int* values)
 {
   const bdd_node* x = f.node();
-  if (!x || x->manager != m)
+  if (!x || x->manager() != m)
     return 2;
   int link = f.link_type();
   const bdd_node* one = m->constant_node;

@@ -69,7 +69,7 @@ bdd bddpp_manager::Bdd_follow_assoc(const bdd& f, int* self_dependent_position) 
 void bddpp_manager::Bdd_assoc_bdd_to_var(const bdd& g, const bdd& v) {
   // A node of another manager would dangle in the table once that manager
   // is gone: such a function is refused and the table left as it was.
-  if (g.node() && (g.manager_ref() != this || g.node()->manager != this)) {
+  if (g.node() && (g.manager_ref() != this || g.node()->manager() != this)) {
     std::cerr << "error in bddpp_manager::Bdd_assoc_bdd_to_var(): first parameter is not a bdd "
                  "of this manager !"
               << std::endl;

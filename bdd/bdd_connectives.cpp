@@ -58,7 +58,7 @@ struct apply {
 
   bdd_node* start(int a, bdd_node* x, int b, bdd_node* y, int& link) {
     if (!x || !y) Null_operand(x, y);
-    if (x->manager != m || y->manager != m) Foreign_operand(x, y);
+    if (x->manager() != m || y->manager() != m) Foreign_operand(x, y);
     const result r = cache ? run<true>(a, x, b, y) : run<false>(a, x, b, y);
     link = r.link;
     return r.node;
@@ -360,7 +360,7 @@ int bddpp_manager::Bdd_is_cube(const bdd& f) {
 }
 
 int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {
-  if (!x || !y || x->manager != this || y->manager != this) {
+  if (!x || !y || x->manager() != this || y->manager() != this) {
     std::cerr << "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) not "
                  "initialized!"
               << std::endl;

@@ -14,7 +14,7 @@ namespace {
 
 void Bad_call() { std::cerr << "ERROR: Bad call of Bdd_isomorphe() !" << std::endl; }
 
-inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id]; }
+inline long Position(const bdd_node* x) { return x->manager()->positions[x->var_id]; }
 
 // Position of a destination node, the constant node counting as -1.
 inline long Destination_position(const bdd_node* x) {

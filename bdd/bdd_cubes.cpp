@@ -19,7 +19,7 @@ namespace {
 }
 
 // Position of a non-constant node's variable in the node's own manager.
-inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id]; }
+inline long Position(const bdd_node* x) { return x->manager()->positions[x->var_id]; }
 
 // Receives the literals met by the cube walk.
 struct literal_sink {
@@ -56,7 +56,7 @@ void Walk_cube(int a, bdd_node* x, literal_sink& out) {
   if (x->var_id == -1) return;
   for (;;) {
     const long i = Position(x);
-    bdd_node* one = x->manager->Bdd_node_one();
+    bdd_node* one = x->manager()->Bdd_node_one();
     const bool then_const = x->then_node == one, else_const = x->else_node == one;
     if (then_const && else_const) {
       out.Literal(i, a == 1);
@@ -99,7 +99,7 @@ struct evaluator {
   int Eval(int a, bdd_node* x) {
     long p;
     x = Bdd_follow_values(x, a, values, p, [this](const bdd_node* y) {
-      if (!y || !y->manager) Unknown();
+      if (!y || !y->manager()) Unknown();
       if (y->var_id == -1) return -1L;
       if (y->var_id < 0 || y->var_id >= m->variables_number) Unknown();
       const long i = m->positions[y->var_id];

@@ -7,13 +7,13 @@
 namespace {
 
 // Node number of a child, -3 when there is none.
-long Number_of(const bdd_node* x) { return x ? x->node_number : -3; }
+long Number_of(const bdd_node* x) { return x ? x->node_number() : -3; }
 
 bool Is_variable_node(const bdd_node* x, const bdd_node* one) {
   return x->then_node == one && x->else_node == one && x->else_link_type == -1;
 }
 
-const std::string& Name_of(const bdd_node* x) { return x->manager->names[x->var_id]; }
+const std::string& Name_of(const bdd_node* x) { return x->manager()->names[x->var_id]; }
 
 // The one line of a node: first field, ": ", position, ":", then field, ":",
 // else field, ",", else link type.
@@ -31,7 +31,7 @@ void Node_line(std::ostream& out, bdd_node* x, long position, Field field) {
     field(x->else_node);
   else
     out << -3;
-  out << "," << x->else_link_type;
+  out << "," << static_cast<int>(x->else_link_type);
 }
 
 // Where a tree goes: a standard stream (flushed after every line) or a
@@ -65,13 +65,13 @@ void Tree(bddpp_manager* m, Sink& out, int k, bdd_node* x, bool global, const ch
   out.blanks(k);
   if (!global && x->mark) {
     out.text("already found node: ");
-    out.number(x->node_number);
+    out.number(x->node_number());
     out.line_end();
     return;
   }
   auto node_and_index = [&] {
     out.text(" (node: ");
-    out.number(global ? x->global_id : x->node_number);
+    out.number(global ? x->global_id : x->node_number());
     out.text(index);
     out.number(m->Node_position(x));
     out.text(")");
@@ -82,7 +82,7 @@ void Tree(bddpp_manager* m, Sink& out, int k, bdd_node* x, bool global, const ch
     node_and_index();
     return;
   }
-  if (Is_variable_node(x, x->manager->constant_node)) {
+  if (Is_variable_node(x, x->manager()->constant_node)) {
     out.text(Name_of(x));
     node_and_index();
     return;
@@ -142,8 +142,8 @@ void bddpp_manager::Print_bdd_node(std::ostream& out, bdd_node* x) {
 
 void Print_bdd_node(std::ostream& out, bdd_node* x) {
   if (!x) return;
-  if (x->manager) {
-    x->manager->Print_bdd_node(out, x);
+  if (x->manager()) {
+    x->manager()->Print_bdd_node(out, x);
     return;
   }
   Node_line(out, x, -3, [&](const bdd_node* n) { out << Number_of(n); });
@@ -199,13 +199,13 @@ std::ostream& bddpp_manager::Bdd_stats(std::ostream& os) {
   os << "memory adress: " << static_cast<const void*>(this) << " Version: " << Bdd_version()
      << '\n';
   os << "bdd constant number: 1" << '\n';
-  os << "-: 1 --> " << constant_node->signature << '\n';
+  os << "-: 1 --> " << constant_node->signature() << '\n';
   os << "bdd variables number: " << variables_number << '\n';
   if (variables_number > 0) {
     os << "Index (Id): name --> signature" << '\n';
     for (long i = 0; i < variables_number; ++i) {
       const long c = creation_numbers[i];
-      os << i << "(" << c << "): " << names[c] << " --> " << variable_nodes[c]->signature << '\n';
+      os << i << "(" << c << "): " << names[c] << " --> " << variable_nodes[c]->signature() << '\n';
     }
   }
   os << '\n';
@@ -216,7 +216,7 @@ std::ostream& bddpp_manager::Bdd_stats(std::ostream& os) {
     os << "global id: sign = var_index then_node else_node else_link_type (refs number)" << '\n';
     long useless = 0, references = 0;
     for (bdd_node* x : unique_table->by_key()) {
-      const std::int64_t key = x->signature;
+      const std::int64_t key = x->signature();
       const std::uint64_t bits = static_cast<std::uint64_t>(key);
       os << x->global_id << ": " << key << " = " << (key >> 41) << " " << ((bits >> 21) & 0xFFFFF)
          << " " << ((bits >> 1) & 0xFFFFF) << " " << ((bits & 1) ? "normal" : "inverse") << " ("

@@ -5,12 +5,18 @@
 #include "bdd/bdd_cache.h"
 #include "bdd/bdd_pages.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
 #include <iostream>
+#include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -91,7 +97,7 @@ std::ostream& operator<<(std::ostream& os, const bdd& f) {
   os << "adr manager= " << static_cast<const void*>(f.manager_ref())
      << ", link type =" << f.link_type() << ", adr node= " << static_cast<const void*>(f.node())
      << ", ";
-  if (f.node()) os << "node signature: " << f.node()->signature;
+  if (f.node()) os << "node signature: " << f.node()->signature();
   return os;
 }
 
@@ -132,7 +138,7 @@ void bddpp_manager::cache_deleter::operator()(bdd_cache* c) const { delete c; }
 
 const bdd_support& bddpp_manager::Node_support(bdd_node* x) {
   if (!x || x->var_id < 0) return Empty_support();
-  if (x->support) return *x->support;
+  if (const bdd_support* known = x->support_entry()) return *known;
   const bdd_support& t = Node_support(x->then_node);
   const bdd_support& e = Node_support(x->else_node);
   std::vector<long> ids;
@@ -141,73 +147,185 @@ const bdd_support& bddpp_manager::Node_support(bdd_node* x) {
   auto at = std::lower_bound(ids.begin(), ids.end(), x->var_id);
   if (at == ids.end() || *at != x->var_id) ids.insert(at, x->var_id);
   if (!supports_) supports_.reset(new support_pool);
-  x->support = &*supports_->interned.insert(bdd_support(std::move(ids))).first;
-  return *x->support;
+  const bdd_support* s = &*supports_->interned.insert(bdd_support(std::move(ids))).first;
+  x->set_support_entry(s);
+  return *s;
 }
 
 const bdd_support& bdd_node::Support() {
-  if (var_id < 0 || !manager) return Empty_support();
-  return manager->Node_support(this);
+  bddpp_manager* m = var_id < 0 ? nullptr : manager();
+  if (!m) return Empty_support();
+  return m->Node_support(this);
 }
 
 // ---------------------------------------------------------------------------
 // Nodes
 // ---------------------------------------------------------------------------
-// The node store of a manager: blocks of node size carved from large chunks
-// in address order, so that nodes made one after the other sit side by side,
-// each on a cache line of its own;
-// blocks freed by Bdd_gc are reused (lowest address first, as Bdd_gc hands
-// them back), and the chunks go with the manager.
-// Sanitizer builds take every node from the heap, so that misuse of a freed
-// node is still caught there.
+// The node store of a manager: pages of bdd_node::page_bytes bytes, aligned
+// on their size and carved from large chunks, whose first block is the
+// page's head (its manager and side tables) and whose other blocks are
+// nodes, handed out in address order so that nodes made one after the other
+// sit side by side; blocks freed by Bdd_gc are reused (lowest address
+// first, as Bdd_gc hands them back), and the chunks go with the manager.
+// Sanitizer builds poison every block that holds no node, so that use of a
+// freed node (or of a node of a manager that went) is still caught.
+namespace {
+
+const std::size_t page_bytes = bdd_node::page_bytes;
+const std::size_t nodes_per_page = page_bytes / sizeof(bdd_node);  // with the head's block
+
+// The head of a page. What a node rarely needs sits in side tables by the
+// node's block number in the page, made on first use: most nodes never
+// have a support asked for, nor a number written.
+struct page_head {
+  bddpp_manager* manager;  // read by bdd_node::manager()
+  const bdd_support** supports;
+  std::int32_t* numbers;
+  void* unused;
+};
+static_assert(sizeof(page_head) == sizeof(bdd_node), "the head takes the first block of a page");
+
+page_head* Head_of(const bdd_node* x) {
+  return reinterpret_cast<page_head*>(reinterpret_cast<std::uintptr_t>(x) & ~(page_bytes - 1));
+}
+std::size_t Block_of(const bdd_node* x) {
+  return (reinterpret_cast<std::uintptr_t>(x) & (page_bytes - 1)) / sizeof(bdd_node);
+}
+
+void Poison(void* p, std::size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
-#define TREKGEN_BDD_NODE_CHUNKS 0
+  ASAN_POISON_MEMORY_REGION(p, bytes);
 #else
-#define TREKGEN_BDD_NODE_CHUNKS 1
+  (void)p, (void)bytes;
+#endif
+}
+void Unpoison(void* p, std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
+// Chunks of 2 MB come from Bdd_pages_alloc (aligned on 2 MB, on huge pages
+// where the system has them), smaller ones from the heap. Sanitizer builds
+// take every chunk from the heap, so that a chunk that goes is released
+// (and its reuse caught) at once rather than kept for another manager.
+const std::size_t largest_chunk = std::size_t(1) << 21;
+#if defined(__SANITIZE_ADDRESS__)
+const bool chunks_from_pages = false;
+#else
+const bool chunks_from_pages = true;
 #endif
 
+char* Chunk_alloc(std::size_t bytes) {
+  if (chunks_from_pages && bytes >= largest_chunk)
+    return static_cast<char*>(Bdd_pages_alloc(bytes, false));
+  void* p = std::aligned_alloc(page_bytes, bytes);
+  if (!p) throw std::bad_alloc();
+  return static_cast<char*>(p);
+}
+void Chunk_free(char* p, std::size_t bytes) {
+  if (chunks_from_pages && bytes >= largest_chunk)
+    Bdd_pages_free(p, bytes);
+  else
+    std::free(p);
+}
+
+// A node made outside every store: its manager, support and number, by
+// address, while it lives.
+struct outside_entry {
+  bddpp_manager* manager = nullptr;
+  const bdd_support* support = nullptr;
+  std::int32_t number = 0;
+};
+struct outside_table {
+  std::mutex lock;
+  std::unordered_map<const bdd_node*, outside_entry> entries;
+};
+outside_table& Outside() {
+  static outside_table* table = new outside_table;  // never destroyed: nodes may outlive statics
+  return *table;
+}
+outside_entry Outside_entry(const bdd_node* x) {
+  outside_table& t = Outside();
+  std::lock_guard<std::mutex> hold(t.lock);
+  auto at = t.entries.find(x);
+  return at == t.entries.end() ? outside_entry() : at->second;
+}
+template <class F>
+void Change_outside_entry(const bdd_node* x, F change) {
+  outside_table& t = Outside();
+  std::lock_guard<std::mutex> hold(t.lock);
+  change(t.entries[x]);
+}
+
+}  // namespace
+
 struct bddpp_manager::node_store {
+  explicit node_store(bddpp_manager* m) : manager_(m) {}
   void* get() {
-#if TREKGEN_BDD_NODE_CHUNKS
+    void* p;
     if (free_) {
-      void* p = free_;
+      p = free_;
+      Unpoison(p, sizeof(bdd_node));
       free_ = *static_cast<void**>(p);
-      return p;
+    } else {
+      if (next_ == end_) refill();
+      p = next_;
+      Unpoison(p, sizeof(bdd_node));
+      next_ += sizeof(bdd_node);
+      // Past the last block of a page: the next page's head is skipped.
+      if (next_ != end_ && (reinterpret_cast<std::uintptr_t>(next_) & (page_bytes - 1)) == 0)
+        next_ += sizeof(bdd_node);
     }
-    if (next_ == end_) refill();
-    void* p = next_;
-    next_ += sizeof(bdd_node);
+    last_ = p;
     return p;
-#else
-    return ::operator new(sizeof(bdd_node), std::align_val_t(alignof(bdd_node)));
-#endif
   }
+  // Takes back a freed node's block; the node's side entries go with it.
   void put(void* p) {
-#if TREKGEN_BDD_NODE_CHUNKS
+    const bdd_node* x = static_cast<const bdd_node*>(p);
+    page_head* head = Head_of(x);
+    if (head->supports) head->supports[Block_of(x)] = nullptr;
+    if (head->numbers) head->numbers[Block_of(x)] = 0;
     *static_cast<void**>(p) = free_;
     free_ = p;
-#else
-    ::operator delete(p, std::align_val_t(alignof(bdd_node)));
-#endif
+    Poison(p, sizeof(bdd_node));
   }
+  // The block the store handed out last: a node constructed there is the
+  // store's own.
+  const void* last() const { return last_; }
   ~node_store() {
-    for (const auto& c : chunks_) Bdd_pages_free(c.first, c.second);
+    for (const auto& c : chunks_) {
+      for (std::size_t at = 0; at < c.second; at += page_bytes) {
+        page_head* head = reinterpret_cast<page_head*>(c.first + at);
+        delete[] head->supports;
+        delete[] head->numbers;
+      }
+      Unpoison(c.first, c.second);
+      Chunk_free(c.first, c.second);
+    }
   }
 
  private:
-  // Chunks grow from 64 nodes to 32768 (2 MB, on huge pages where the
-  // system has them), so that a small manager stays small; a chunk is
-  // handed out front to back, and freed blocks are taken first.
+  // Chunks grow from one page to 2 MB, so that a small manager stays small;
+  // a chunk is handed out front to back, and freed blocks are taken first.
   void refill() {
-    const std::size_t count = next_count_;
-    if (next_count_ < 32768) next_count_ *= 2;
-    const std::size_t bytes = count * sizeof(bdd_node);
-    next_ = static_cast<char*>(Bdd_pages_alloc(bytes, false));
-    end_ = next_ + bytes;
-    chunks_.emplace_back(next_, bytes);
+    const std::size_t bytes = next_bytes_;
+    if (next_bytes_ < largest_chunk) next_bytes_ *= 2;
+    char* chunk = Chunk_alloc(bytes);
+    chunks_.emplace_back(chunk, bytes);
+    for (std::size_t at = 0; at < bytes; at += page_bytes)
+      new (chunk + at) page_head{manager_, nullptr, nullptr, nullptr};
+    for (std::size_t at = 0; at < bytes; at += page_bytes)
+      Poison(chunk + at + sizeof(bdd_node), page_bytes - sizeof(bdd_node));
+    next_ = chunk + sizeof(bdd_node);
+    end_ = chunk + bytes;
   }
-  std::size_t next_count_ = 64;
+  bddpp_manager* manager_;
+  std::size_t next_bytes_ = page_bytes;
   void* free_ = nullptr;
+  const void* last_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::vector<std::pair<char*, std::size_t>> chunks_;  // start, bytes
@@ -219,88 +337,98 @@ void* bdd_node::operator new(std::size_t, bddpp_manager* m) { return m->store_->
 
 void bdd_node::operator delete(void* p, bddpp_manager* m) noexcept { m->store_->put(p); }
 
-// Every node goes with the manager. The counts of nodes that all go are not
-// lowered, so no node is touched once another was freed; with chunks, the
-// store frees them all at once. Skipping the destructor hides nothing: it
-// only lowers those counts, and sanitizer builds still release every node's
-// storage one by one, so a handle that outlives its manager is reported at
-// its next use and a node lost from the table as a leak.
+// Every node goes with the manager, all at once with the store's chunks.
+// The counts of nodes that all go are not lowered, so no node is touched
+// once another was freed. Skipping the destructor hides nothing: it only
+// lowers those counts, and a handle that outlives its manager is reported
+// at its next use in sanitizer builds, since the chunks are released.
 void bddpp_manager::Free_all_nodes() {
-#if !TREKGEN_BDD_NODE_CHUNKS
-  if (store_) {
-    std::vector<bdd_node*> nodes;
-    if (unique_table) unique_table->for_each([&](bdd_node* x) { nodes.push_back(x); });
-    if (constant_node) nodes.push_back(constant_node);
-    for (bdd_node* x : nodes) store_->put(x);
-  }
-#endif
   delete unique_table;
   unique_table = nullptr;
   constant_node = nullptr;
+}
+
+bddpp_manager* bdd_node::Outside_manager() const { return Outside_entry(this).manager; }
+
+const bdd_support* bdd_node::support_entry() const {
+  if (outside_store_) return Outside_entry(this).support;
+  const page_head* head = Head_of(this);
+  return head->supports ? head->supports[Block_of(this)] : nullptr;
+}
+
+void bdd_node::set_support_entry(const bdd_support* s) {
+  if (outside_store_) return Change_outside_entry(this, [&](outside_entry& e) { e.support = s; });
+  page_head* head = Head_of(this);
+  if (!head->supports) head->supports = new const bdd_support*[nodes_per_page]();
+  head->supports[Block_of(this)] = s;
+}
+
+long bdd_node::node_number() const {
+  if (outside_store_) return Outside_entry(this).number;
+  const page_head* head = Head_of(this);
+  return head->numbers ? head->numbers[Block_of(this)] : 0;
+}
+
+void bdd_node::set_node_number(long n) {
+  const std::int32_t v = static_cast<std::int32_t>(n);
+  if (outside_store_) return Change_outside_entry(this, [&](outside_entry& e) { e.number = v; });
+  page_head* head = Head_of(this);
+  if (!head->numbers) head->numbers = new std::int32_t[nodes_per_page]();
+  head->numbers[Block_of(this)] = v;
+}
+
+std::int64_t bdd_node::signature() const {
+  if (var_id < 0) return var_id;
+  return bdd_node_signature(var_id, else_link_type, then_node, else_node);
 }
 
 bdd_node::bdd_node()
     : then_node(nullptr),
       else_node(nullptr),
       var_id(-3),
-      else_link_type(1),
       refs_number(0),
-      mark(0),
-      manager(nullptr),
-      signature(-3),
-      support(nullptr),
       global_id(0),
-      node_number(0) {}
+      else_link_type(1),
+      mark(0),
+      outside_store_(1) {}
 
 bdd_node::bdd_node(bddpp_manager* m, long gid, long vid, int refs, int else_link, bdd_node* t,
                    bdd_node* e)
     : then_node(t),
       else_node(e),
       var_id(static_cast<std::int32_t>(vid)),
-      else_link_type(else_link),
       refs_number(refs),
-      mark(0),
-      manager(m),
-      signature(vid),
-      support(nullptr),
       global_id(static_cast<std::int32_t>(gid)),
-      node_number(0) {
+      else_link_type(static_cast<std::int8_t>(else_link)),
+      mark(0),
+      outside_store_(m && m->store_ && m->store_->last() == this ? 0 : 1) {
+  if (outside_store_ && m) Change_outside_entry(this, [&](outside_entry& x) { x.manager = m; });
   if (var_id >= 0) {
-    signature = bdd_node_signature(var_id, else_link_type, then_node, else_node);
-    if (manager) manager->Map_integrate(this);
+    // The key's check of the children's ids, as when it was kept in the node.
+    (void)signature();
+    if (m) m->Map_integrate(this);
   }
 }
 
-// The packed key of a node whose children have ids of their own (not
-// negative); any other pair goes through the full check and its message.
-static std::int64_t Child_signature(long v, int else_link, bdd_node* t, bdd_node* e) {
-  if (t->global_id < 0 || e->global_id < 0 || v < 0)
-    return bdd_node_signature(v, else_link, t, e);
-  std::uint64_t key = static_cast<std::uint64_t>(v) << 41;
-  key |= static_cast<std::uint64_t>(t->global_id) << 21;
-  key |= static_cast<std::uint64_t>(e->global_id) << 1;
-  if (else_link == 1) key |= 1u;
-  return static_cast<std::int64_t>(key);
-}
-
-bdd_node::bdd_node(unlisted, bddpp_manager* m, long gid, long vid, int else_link, bdd_node* t,
-                   bdd_node* e)
+bdd_node::bdd_node(unlisted, long gid, long vid, int else_link, bdd_node* t, bdd_node* e)
     : then_node(t),
       else_node(e),
       var_id(static_cast<std::int32_t>(vid)),
-      else_link_type(else_link),
       refs_number(0),
-      mark(0),
-      manager(m),
-      signature(Child_signature(vid, else_link, t, e)),
-      support(nullptr),
       global_id(static_cast<std::int32_t>(gid)),
-      node_number(0) {}
+      else_link_type(static_cast<std::int8_t>(else_link)),
+      mark(0),
+      outside_store_(0) {}
 
 bdd_node::~bdd_node() {
   if (var_id >= 0) {
     if (then_node) --then_node->refs_number;
     if (else_node) --else_node->refs_number;
+  }
+  if (outside_store_) {
+    outside_table& t = Outside();
+    std::lock_guard<std::mutex> hold(t.lock);
+    t.entries.erase(this);
   }
 }
 
@@ -310,7 +438,7 @@ bool operator==(const bdd_node& x, const bdd_node& y) {
 }
 bool operator!=(const bdd_node& x, const bdd_node& y) { return !(x == y); }
 
-std::int64_t bdd_node_signature(long v, int else_link, bdd_node* t, bdd_node* e) {
+std::int64_t bdd_node_signature(long v, int else_link, const bdd_node* t, const bdd_node* e) {
   if (v == -1 || v == -3) return v;
   long tg = t ? t->global_id : 0;
   long eg = e ? e->global_id : 0;
@@ -334,18 +462,19 @@ std::int64_t bdd_node_signature(long v, int else_link, bdd_node* t, bdd_node* e)
 namespace {
 
 bool Node_correct(bdd_node* x, std::unordered_set<bdd_node*>& known) {
-  if (!x->manager) return false;
+  bddpp_manager* m = x->manager();
+  if (!m) return false;
   if (x->var_id == -1) return true;
-  if (x->var_id < 0 || x->var_id >= x->manager->variables_number) return false;
+  if (x->var_id < 0 || x->var_id >= m->variables_number) return false;
   if (known.count(x)) return true;
   if (!x->then_node || !x->else_node || x->then_node == x || x->else_node == x) return false;
-  long p = x->manager->positions[x->var_id];
+  long p = m->positions[x->var_id];
   for (bdd_node* c : {x->then_node, x->else_node}) {
     if (c->var_id == -1) continue;
-    long q = x->manager->Node_position(c);
+    long q = m->Node_position(c);
     if (q <= p || !Node_correct(c, known)) return false;
   }
-  if (x->signature < 0) return false;
+  if (x->signature() < 0) return false;
   known.insert(x);
   return true;
 }
@@ -456,13 +585,17 @@ void bdd_unique_table::refill(const std::vector<bdd_node*>& nodes) {
 }
 
 std::vector<bdd_node*> bdd_unique_table::by_key() const {
-  std::vector<bdd_node*> nodes;
-  nodes.reserve(count_);
-  for_each([&](bdd_node* x) { nodes.push_back(x); });
-  std::sort(nodes.begin(), nodes.end(), [](const bdd_node* x, const bdd_node* y) {
-    if (x->signature != y->signature) return x->signature < y->signature;
-    return x->global_id < y->global_id;
+  // Keys worked out once each: a node does not keep its own.
+  std::vector<std::pair<std::int64_t, bdd_node*>> keyed;
+  keyed.reserve(count_);
+  for_each([&](bdd_node* x) { keyed.emplace_back(x->signature(), x); });
+  std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first) return x.first < y.first;
+    return x.second->global_id < y.second->global_id;
   });
+  std::vector<bdd_node*> nodes;
+  nodes.reserve(keyed.size());
+  for (const auto& k : keyed) nodes.push_back(k.second);
   return nodes;
 }
 
@@ -479,7 +612,7 @@ void bddpp_manager::Init_empty_kernel(long cap) {
   associations = new bdd_association[cap];
   unique_table = new bdd_unique_table;
   gc_calls = 0;
-  store_.reset(new node_store);
+  store_.reset(new node_store(this));
   constant_node = new (this) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
   next_global_id = 2;
   cache_on_ = true;
@@ -523,7 +656,7 @@ bdd bddpp_manager::Bdd_else(const bdd& f) {
 
 bdd bddpp_manager::Bdd_if(const bdd& f) {
   long p = Node_position(f.node());
-  if (p < 0 || p >= variables_number || f.node()->manager != this) {
+  if (p < 0 || p >= variables_number || f.node()->manager() != this) {
     std::cerr << std::endl
               << "calling bddpp_manager::Bdd_if() with bdd index= " << p << " :out of range!"
               << std::endl;
@@ -552,8 +685,8 @@ namespace {
 
 }  // namespace
 
-static_assert(sizeof(void*) != 8 || sizeof(bdd_node) == 64, "a node fills one cache line");
-static_assert(alignof(bdd_node) >= 16, "the unique table tags the four low bits of a node address");
+static_assert(sizeof(void*) != 8 || sizeof(bdd_node) == 32, "two nodes to a cache line");
+static_assert(alignof(bdd_node) >= 32, "the unique table tags the five low bits of a node address");
 
 bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else_link,
                                                  bdd_node* t, bdd_node* e, int& link) {
@@ -567,7 +700,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   // other child goes through the full check and its message.
   auto below = [&](const bdd_node* c) {
     if (c->var_id < 0) return true;
-    if (c->manager == this && c->var_id < variables_number) return p < positions[c->var_id];
+    if (c->manager() == this && c->var_id < variables_number) return p < positions[c->var_id];
     return p < Node_position(c);
   };
   if (!below(t)) Bad_order(p, "then", Node_position(t));
@@ -578,7 +711,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   const std::size_t i = unique_table->probe(h, v, s, t, e);
   if (bdd_node* x = unique_table->node_at(i)) return x;
   if (next_global_id > INT32_MAX) Too_many_nodes();
-  bdd_node* x = new (this) bdd_node(bdd_node::unlisted(), this, next_global_id, v, s, t, e);
+  bdd_node* x = new (this) bdd_node(bdd_node::unlisted(), next_global_id, v, s, t, e);
   unique_table->place(i, h, x);
   ++next_global_id;
   ++t->refs_number;
@@ -646,7 +779,8 @@ void bddpp_manager::Bdd_gc() {
     return false;
   });
   std::sort(dead.begin(), dead.end(), std::greater<bdd_node*>());
-  for (bdd_node* x : dead) store_->put(x);
+  for (bdd_node* x : dead)
+    if (!x->outside_store_) store_->put(x);
   // No entry of the computed table may name a freed node.
   if (cache_) cache_->clear();
   ++gc_calls;
@@ -662,7 +796,7 @@ void bddpp_manager::Bdd_clear_marks(bdd_node* x) {
     stack.pop_back();
     if (!seen.insert(n).second) continue;
     n->mark = 0;
-    if (!n->manager || n->var_id < 0 || n->var_id >= variables_number ||
+    if (!n->manager() || n->var_id < 0 || n->var_id >= variables_number ||
         positions[n->var_id] >= variables_number)
       continue;
     if (n->else_node) stack.push_back(n->else_node);
@@ -686,7 +820,7 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* x, long n) {
   }
   if (x->mark) return n;
   x->mark = 1;
-  x->node_number = static_cast<std::int32_t>(n);
+  x->set_node_number(n);
   if (x->var_id == -1 || !x->then_node) return n + 1;
   long k = Bdd_incremental_id(x->then_node, n + 1);
   return Bdd_incremental_id(x->else_node, k);

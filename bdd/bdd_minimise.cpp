@@ -122,7 +122,7 @@ using namespace bdd_minimise;
 // Strategy choice
 // ---------------------------------------------------------------------------
 void bddpp_manager::Bdd_sop(const bdd& f, std::list<bdd>& cubes, int strategy) {
-  if (f.manager_ref() != this || !f.node() || f.node()->manager != this) {
+  if (f.manager_ref() != this || !f.node() || f.node()->manager() != this) {
     std::cerr << "ERROR in bddpp_manager::Bdd_sop():" << std::endl
               << "   bdd : " << f
               << ", is not allocated or associated with a bad BDD manager..." << std::endl;

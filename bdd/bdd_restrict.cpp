@@ -22,7 +22,7 @@ namespace {
   Die();
 }
 
-inline long Position(const bdd_node* x) { return x->manager->positions[x->var_id]; }
+inline long Position(const bdd_node* x) { return x->manager()->positions[x->var_id]; }
 
 // Restriction of a node by a value array. Complementing the operand
 // complements the result and makes the same nodes, so results are kept for

@@ -112,6 +112,6 @@ std::string bddpp_manager::Print_sop_to_VHDL_String(const bdd& f, int strategy) 
 
 void Print_debug_bdd(std::ostream& out, const bdd& f) {
   // The null handle has no manager to name its variables.
-  if (!f.node() || !f.node()->manager) return;
-  f.node()->manager->Print_sop(" + ", " . ", "!", "", out, f, 0);
+  if (!f.node() || !f.node()->manager()) return;
+  f.node()->manager()->Print_sop(" + ", " . ", "!", "", out, f, 0);
 }

@@ -68,7 +68,7 @@ std::ostream& operator<<(std::ostream& os, const bdd& f);
 // ---------------------------------------------------------------------------
 // Support of a node: the sorted creation numbers of the variables tested at
 // or below it. Supports are computed on first request and shared between
-// nodes (the manager interns them), so a node costs one pointer for it.
+// nodes (the manager interns them), and kept beside the nodes, not in them.
 // ---------------------------------------------------------------------------
 class bdd_support {
  public:
@@ -90,7 +90,7 @@ class bdd_support {
 // ---------------------------------------------------------------------------
 // Node
 // ---------------------------------------------------------------------------
-class alignas(16) bdd_node {
+class alignas(32) bdd_node {
  public:
   bdd_node();
   // manager, global id, var id, refs number, else link type, then, else.
@@ -115,27 +115,49 @@ class alignas(16) bdd_node {
   // the constant node.
   const bdd_support& Support();
 
-  // 64 bytes, one cache line in the manager's store: the fields that a
-  // unique-table look-up and a recursion read come first. Numbers are 32
-  // bits wide; a manager stops before its global ids run out.
+  // Owning manager; null for a node made without one. A manager's store
+  // hands out nodes from pages of page_bytes bytes, aligned on their size,
+  // whose first node-sized block holds the manager (and the page's side
+  // tables), so a node needs no field for it.
+  static constexpr std::size_t page_bytes = 4096;
+  bddpp_manager* manager() const {
+    if (__builtin_expect(outside_store_ != 0, 0)) return Outside_manager();
+    return *reinterpret_cast<bddpp_manager* const*>(reinterpret_cast<std::uintptr_t>(this) &
+                                                    ~std::uintptr_t(page_bytes - 1));
+  }
+  // The packed unique-table key (see bdd_node_signature); the var id for
+  // the constant node (-1) and a node made without a manager (-3).
+  std::int64_t signature() const;
+  // The number written by Bdd_incremental_id; 0 until then, and for a node
+  // that Bdd_gc freed and the store handed out again.
+  long node_number() const;
+  void set_node_number(long n);
+
+  // 32 bytes, two nodes to a cache line: what a unique-table look-up and a
+  // recursion read comes first. Numbers are 32 bits wide; a manager stops
+  // before its global ids run out.
   bdd_node* then_node;          // never complemented; null for the constant
   bdd_node* else_node;          // null for the constant
   std::int32_t var_id;          // creation number; -1 constant node, -3 default
-  int else_link_type;           // +1 normal, -1 inverse
-  int refs_number;              // handles and parents holding the node
-  int mark;                     // 0 or 1, shared by every walk
-  bddpp_manager* manager;       // owning manager
-  std::int64_t signature;       // packed unique-table key; -1 constant node
-  const bdd_support* support;   // null until first asked (see Support())
+  std::int32_t refs_number;     // handles and parents holding the node
   std::int32_t global_id;       // creation serial number; 1 constant node
-  std::int32_t node_number;     // written by Bdd_incremental_id
+  std::int8_t else_link_type;   // +1 normal, -1 inverse
+  std::int8_t mark;             // 0 or 1, shared by every walk
 
  private:
   // A node that the manager enters into its unique table itself, at the
   // place its look-up found free (see Find_or_create_bdd_node).
   struct unlisted {};
-  bdd_node(unlisted, bddpp_manager* m, long global_id, long var_id, int else_link_type,
-           bdd_node* then_node, bdd_node* else_node);
+  bdd_node(unlisted, long global_id, long var_id, int else_link_type, bdd_node* then_node,
+           bdd_node* else_node);
+  // Support kept for the node (see bddpp_manager::Node_support); null
+  // until computed.
+  const bdd_support* support_entry() const;
+  void set_support_entry(const bdd_support* s);
+  // A node made outside every manager's store (on the stack, say) keeps its
+  // manager, support and number in a table of its own, found by address.
+  bddpp_manager* Outside_manager() const;
+  std::uint8_t outside_store_;  // 1 for such a node
   friend class bddpp_manager;
 };
 
@@ -145,8 +167,8 @@ bool operator!=(const bdd_node& x, const bdd_node& y);
 // The packed unique-table key: v << 41 | T << 21 | E << 1 | (link normal).
 // Ends the process when a child's global id is negative. Kept for display
 // and for key-ordered walks; look-ups use the exact tuple.
-std::int64_t bdd_node_signature(long var_id, int else_link_type, bdd_node* then_node,
-                                bdd_node* else_node);
+std::int64_t bdd_node_signature(long var_id, int else_link_type, const bdd_node* then_node,
+                                const bdd_node* else_node);
 
 // ---------------------------------------------------------------------------
 // Unique table: every node of a manager except the constant node, found on
@@ -202,10 +224,9 @@ class bdd_unique_table {
   // Replaces the slots with a table of just these nodes.
   void refill(const std::vector<bdd_node*>& nodes);
   // Open addressing with linear probing over one word per slot (0: free):
-  // the node's address, whose low four bits (a node is aligned on 16 bytes)
-  // carry the top four bits of its tuple's hash, so that a probe reads a
-  // node only when those bits agree. The tagged word still points into the
-  // node, so leak checkers see the table's nodes as reachable.
+  // the node's address, whose low five bits (a node is aligned on 32 bytes)
+  // carry the top five bits of its tuple's hash, so that a probe reads a
+  // node only when those bits agree.
   static std::uint64_t hash_of(long var_id, int else_link_type, const bdd_node* t,
                                const bdd_node* e) {
     std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) *
@@ -216,8 +237,8 @@ class bdd_unique_table {
     return h ^ (h >> 29);
   }
   static std::uint64_t hash_of(const bdd_node* x);
-  static constexpr std::uint64_t tag_mask = 15;
-  static std::uint64_t tag_of(std::uint64_t h) { return h >> 60; }
+  static constexpr std::uint64_t tag_mask = alignof(bdd_node) - 1;
+  static std::uint64_t tag_of(std::uint64_t h) { return h >> 59; }
   bdd_node* node_at(std::size_t i) const {
     return reinterpret_cast<bdd_node*>(static_cast<std::uintptr_t>(slots_[i] & ~tag_mask));
   }
@@ -314,10 +335,11 @@ class bddpp_manager {
   // Position of a node's variable: -1 constant node, -3 no manager (or a
   // var id its manager does not have).
   long Node_position(const bdd_node* x) const {
-    if (!x || !x->manager) return -3;
+    const bddpp_manager* m = x ? x->manager() : nullptr;
+    if (!m) return -3;
     if (x->var_id == -1) return -1;
-    if (x->var_id < 0 || x->var_id >= x->manager->variables_number) return -3;
-    return x->manager->positions[x->var_id];
+    if (x->var_id < 0 || x->var_id >= m->variables_number) return -3;
+    return m->positions[x->var_id];
   }
 
   // ---- variables ---------------------------------------------------------------

@@ -142,7 +142,7 @@ bool raghc_line_head(std::ostream& os, const Bddexpression& e, long position, lo
   if (!w || !w->manager || position < 0 || position >= w->nb_vars) return false;
   os << e.early_date << " " << e.getLateDate() << " " << table[position] << ":";
   if (e.expression.manager_ref() && e.expression.node())
-    os << e.expression.node()->node_number << "," << e.expression.link_type();
+    os << e.expression.node()->node_number() << "," << e.expression.link_type();
   else
     os << "-3,-3";
   return true;

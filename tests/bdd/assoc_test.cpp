@@ -180,7 +180,7 @@ TEST_F(NodeLists, SharedNodesListedOnceUnderTheFirstFunction) {
   out.str("");
   m.Print_bdds_list_by_nodes_list(out, functions, table);
   EXPECT_EQ(out.str(), "4\n0: 7:1:2,-1\n1: 9:2:2,-1\n2: -1:-3:-3,1\n3: 7:2:1,1\n");
-  EXPECT_EQ(g.node()->node_number, 3);
+  EXPECT_EQ(g.node()->node_number(), 3);
 
   out.str("");
   m.Print_bdds_list_by_nodes_list(out, {});

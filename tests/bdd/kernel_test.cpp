@@ -25,14 +25,14 @@ TEST(BddKernel, NewManagerAndFirstVariables) {
   bddpp_manager m;
   EXPECT_EQ(m.Bdd_total_size(), 2);
   EXPECT_EQ(m.Bdd_node_one()->global_id, 1);
-  EXPECT_EQ(m.Bdd_node_one()->signature, -1);
+  EXPECT_EQ(m.Bdd_node_one()->signature(), -1);
   EXPECT_EQ(m.Bdd_node_one()->refs_number, 1);
   bdd a = m.New_var_last("a");
   bdd b = m.New_var_last("b");
   EXPECT_EQ(a.node()->global_id, 2);
-  EXPECT_EQ(a.node()->signature, 2097154);
+  EXPECT_EQ(a.node()->signature(), 2097154);
   EXPECT_EQ(b.node()->global_id, 3);
-  EXPECT_EQ(b.node()->signature, 2199025352706LL);
+  EXPECT_EQ(b.node()->signature(), 2199025352706LL);
   EXPECT_EQ(m.Bdd_total_size(), 4);
   EXPECT_EQ(m.Bdd_node_one()->refs_number, 1);  // variable nodes do not count
 }
@@ -40,15 +40,15 @@ TEST(BddKernel, NewManagerAndFirstVariables) {
 TEST_F(KernelAb, ConjunctionIsNodeFourAndNumbering) {
   bdd f = m.Bdd_and(a, b);
   ASSERT_EQ(f.node()->global_id, 4);
-  EXPECT_EQ(f.node()->signature, 6291458);
+  EXPECT_EQ(f.node()->signature(), 6291458);
   EXPECT_EQ(f.link_type(), 1);
   EXPECT_EQ(f.node()->then_node, b.node());
   EXPECT_EQ(f.node()->else_node, m.Bdd_node_one());
   EXPECT_EQ(f.node()->else_link_type, -1);
   EXPECT_EQ(m.Bdd_size(f), 3);
-  EXPECT_EQ(f.node()->node_number, 0);
-  EXPECT_EQ(b.node()->node_number, 1);
-  EXPECT_EQ(m.Bdd_node_one()->node_number, 2);
+  EXPECT_EQ(f.node()->node_number(), 0);
+  EXPECT_EQ(b.node()->node_number(), 1);
+  EXPECT_EQ(m.Bdd_node_one()->node_number(), 2);
   EXPECT_EQ(m.Bdd_size(a), 2);
   EXPECT_EQ(m.Bdd_size(m.Bdd_one()), 1);
   EXPECT_EQ(m.Bdd_size(m.Bdd_zero()), 1);
@@ -226,7 +226,7 @@ TEST(BddKernel, SignatureAndDebugText) {
   EXPECT_EQ(null_text.str().substr(null_text.str().size() - 2), ", ");
   bdd_node plain;
   EXPECT_EQ(plain.var_id, -3);
-  EXPECT_EQ(plain.signature, -3);
+  EXPECT_EQ(plain.signature(), -3);
   EXPECT_EQ(plain.global_id, 0);
   EXPECT_FALSE(plain.is_correct());
 }
@@ -256,7 +256,7 @@ TEST(BddKernel, UniqueTableStaysExactPastTwentyBitGlobalIds) {
   bdd w = m.Bdd_and(c, d);
   ASSERT_EQ(w.node()->global_id, (1L << 20) + 4);
   bdd y = m.Bdd_and(a, w);  // var a, then global id 2^20 + 4: same packed key as z
-  EXPECT_EQ(y.node()->signature, z.node()->signature);
+  EXPECT_EQ(y.node()->signature(), z.node()->signature());
   EXPECT_NE(y.node(), z.node());
   EXPECT_EQ(m.Bdd_if(y), a);
   EXPECT_EQ(m.Bdd_then(y), w);

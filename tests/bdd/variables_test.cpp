@@ -47,7 +47,7 @@ TEST_F(VariablesAbc, CreationAtTheEnd) {
 TEST_F(VariablesAbc, InsertionBeforeShiftsPositionsOnly) {
   bdd ab = m.Bdd_and(a, m.Bdd_not(c));
   bdd_node* node = ab.node();
-  const std::int64_t key = node->signature;
+  const std::int64_t key = node->signature();
   bdd d = m.New_var_before(0L, "d");
   EXPECT_EQ(m.Id_var_by_name("d"), 3);
   EXPECT_EQ(m.Index_var_by_name("d"), 0);
@@ -60,7 +60,7 @@ TEST_F(VariablesAbc, InsertionBeforeShiftsPositionsOnly) {
   EXPECT_EQ(m.Bdd_if_index(d), 0);
   EXPECT_EQ(m.Bdd_if_id(d), 3);
   EXPECT_EQ(ab.node(), node);
-  EXPECT_EQ(node->signature, key);
+  EXPECT_EQ(node->signature(), key);
   EXPECT_TRUE(m.Bdd_is_correct(ab));
   // A function over the new top variable puts it on top although its id is the largest.
   bdd f = m.Bdd_and(c, d);

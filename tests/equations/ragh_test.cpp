@@ -124,18 +124,18 @@ TEST_F(RaghcTest, EquationLineOnItsOwn) {
   Bddexpression* x = at(2);
   x->setBddExp(Not(And(v("a"), v("b"))), 2, 0);
   ASSERT_EQ(x->expression.link_type(), -1);
-  x->expression.node()->node_number = 5;
+  x->expression.node()->set_node_number(5);
   std::vector<long> numbers{0, 1, 3};
   std::ostringstream out;
   x->put_raghc(out, numbers.data());
   out << "|";
   x->setBddExp(zero(), 2, 0);
-  const int kept = m().Bdd_node_one()->node_number;
-  m().Bdd_node_one()->node_number = 5;
+  const long kept = m().Bdd_node_one()->node_number();
+  m().Bdd_node_one()->set_node_number(5);
   x->put_raghc(out, numbers.data());
   out << "|";
   x->put_raghc_2_0_4(out, numbers.data());
-  m().Bdd_node_one()->node_number = kept;
+  m().Bdd_node_one()->set_node_number(kept);
   EXPECT_EQ(out.str(), "2 0 3:5,-1,(0 1 )|2 0 3:5,-1,()|2 0 3:5,-1");
 
   // No line without a variable of the forest's manager, nor without manager.
