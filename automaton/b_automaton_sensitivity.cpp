@@ -7,6 +7,8 @@
 #include "automaton/waiting_conditions.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <list>
@@ -247,8 +249,19 @@ bool b_automaton_decided::values(std::size_t condition, long count, char* out) c
   const unsigned char* bytes =
       reinterpret_cast<const unsigned char*>(blocks_[condition / per_block].data()) +
       (condition % per_block) * stride;
-  for (std::size_t p = 0; p < count_; ++p)
-    out[p] = static_cast<char>((bytes[p / 4] >> (2 * (p % 4))) & 3);
+  // Four positions at a time, through the table of the 256 bytes.
+  static const auto spread = [] {
+    std::array<std::array<char, 4>, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+      for (unsigned k = 0; k < 4; ++k)
+        table[b][k] = static_cast<char>((b >> (2 * k)) & 3);
+    return table;
+  }();
+  std::size_t p = 0;
+  for (; p + 4 <= count_; p += 4)
+    std::memcpy(out + p, spread[bytes[p / 4]].data(), 4);
+  for (; p < count_; ++p)
+    out[p] = spread[bytes[p / 4]][p % 4];
   return true;
 }
 

@@ -34,9 +34,9 @@ template <class Literal>
 bool for_each_cube_literal(const bdd& f, Literal literal)
 {
   const bdd_node* x = f.node();
-  if (!x || !x->manager())
+  const bddpp_manager* m = x ? x->manager() : nullptr;
+  if (!m)
     return false;
-  const bddpp_manager* m = x->manager();
   const bdd_node* one = m->constant_node;
   int link = f.link_type();
   while (x != one) {
@@ -46,7 +46,10 @@ bool for_each_cube_literal(const bdd& f, Literal literal)
     const bool else_zero = x->else_node == one && else_link == -1;
     if (then_zero == else_zero)
       return false;  // both sides open (not a cube), or both 0 (not reduced)
-    literal(m->Node_position(x), else_zero);
+    // Every node below the root is the root's manager's: its position is
+    // read from the manager found once (as Node_position would give it).
+    const long v = x->var_id;
+    literal(v >= 0 && v < m->variables_number ? m->positions[v] : -3L, else_zero);
     if (else_zero) {
       x = x->then_node;
     } else {
@@ -67,9 +70,9 @@ inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_
 {
   text.clear();
   const bdd_node* x = f.node();
-  if (!x || !x->manager())
+  const bddpp_manager* m = x ? x->manager() : nullptr;
+  if (!m)
     return false;
-  const bddpp_manager* m = x->manager();
   if (x == m->constant_node) {
     text = f.link_type() == 1 ? "1" : "0";
     return true;
