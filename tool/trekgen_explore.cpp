@@ -6,6 +6,7 @@
 #include "automaton/node_collector.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <memory>
 #include <iostream>
@@ -69,6 +70,20 @@ bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
 namespace {
 
 const char* const path_separator = "-----------------------------------------------";
+
+// Writes the bytes to the stream's buffer; false, with the stream set bad,
+// when the buffer takes fewer.
+bool put(std::ostream& out, const char* bytes, std::size_t count)
+{
+  if (count == 0)
+    return out.good();
+  std::streambuf* buffer = out.good() ? out.rdbuf() : nullptr;
+  if (buffer && buffer->sputn(bytes, static_cast<std::streamsize>(count)) ==
+                    static_cast<std::streamsize>(count))
+    return true;
+  out.setstate(std::ios::badbit);
+  return false;
+}
 
 // The same cube from state entries kept as bytes.
 bdd first_entries_cube(bddpp_manager* manager, const std::string& entries)
@@ -336,7 +351,8 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::deque<std::shared_ptr<const path_record>> open;
   open.push_back(std::move(root));
   std::vector<const path_record*> chain;
-  std::string text;
+  // What ends every path: an empty line and the separator line.
+  const std::string path_end = std::string("\n") + path_separator + "\n";
 
   while (!open.empty()) {
     const std::shared_ptr<const path_record> parent = std::move(open.back());
@@ -425,16 +441,16 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
           parent->listing += (*r)->line;
         parent->listed = true;
       }
-      text = "PATH: ";
-      text += std::to_string(++result.paths);
-      text += "\n";
-      text += parent->listing;
-      text += made.line;
-      text += "\n";
-      text += path_separator;
-      text += "\n";
-      listing.write(text.data(), static_cast<std::streamsize>(text.size()));
-      if (!listing) {
+      // The pieces go to the stream's buffer as they are, not put together
+      // first: every byte of a listing is copied once less.
+      char head[32] = "PATH: ";
+      char* const digits = head + 6;
+      char* end = std::to_chars(digits, head + sizeof head - 1, ++result.paths).ptr;
+      *end++ = '\n';
+      if (!put(listing, head, static_cast<std::size_t>(end - head)) ||
+          !put(listing, parent->listing.data(), parent->listing.size()) ||
+          !put(listing, made.line.data(), made.line.size()) ||
+          !put(listing, path_end.data(), path_end.size())) {
         result.outcome = trekgen_exploration::listing_failed;
         return result;
       }
