@@ -139,7 +139,7 @@ class b_automaton_decided {
   // held for that count.
   bool values(std::size_t condition, long count, char* out) const;
   // Bytes held.
-  std::size_t size() const { return bytes_; }
+  std::size_t size() const;
   std::size_t conditions() const { return conditions_; }
   void clear();
   // Appends one condition of `count` positions: those in `set` take their
@@ -151,7 +151,6 @@ class b_automaton_decided {
  private:
   std::size_t count_ = 0;       // positions per condition
   std::size_t conditions_ = 0;
-  std::size_t bytes_ = 0;
   std::vector<std::string> blocks_;
 };
 

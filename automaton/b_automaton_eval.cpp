@@ -16,22 +16,6 @@ std::string diagnostic_text(bddpp_manager* m, const bdd& f)
   return m->Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
 }
 
-// The cube of the determined entries of a value array, the function the
-// manager's Literals_to_bdd gives, built from the bottom so that each
-// literal joins in one step: from the top, every literal would rebuild the
-// whole cube above it.
-bdd determined_cube(bddpp_manager* m, const int* values, long count)
-{
-  bdd cube = m->Bdd_one();
-  for (long p = count - 1; p >= 0; --p) {
-    if (values[p] == 1)
-      cube = m->Bdd_and(m->Bdd_var_by_index(p), cube);
-    else if (values[p] == 0)
-      cube = m->Bdd_and(m->Bdd_not(m->Bdd_var_by_index(p)), cube);
-  }
-  return cube;
-}
-
 // The earliest order of a forest, kept between steps: a step reads it
 // without sorting again as long as nothing the order is made of changed
 // (which positions hold an equation, their early dates, the level count).
@@ -122,10 +106,6 @@ int value_on(bddpp_manager* m, const bdd& f, int* values)
   return known != 2 ? known : m->Bdd_eval_for_literal(f, values);
 }
 
-}  // namespace
-
-namespace {
-
 // The position of an equation's left member in the manager; -1 when it has
 // none.
 long left_position(bddpp_manager* m, const Bddexpression& equation)
@@ -134,6 +114,23 @@ long left_position(bddpp_manager* m, const Bddexpression& equation)
     return -1;
   return equation.variable.manager_ref() == m ? m->Node_position(equation.variable.node())
                                               : m->Bdd_if_index(equation.variable);
+}
+
+// The value of one equation on the array, written at its left member when
+// that lies inside the array. A variable is what its equation gives, not
+// what the array held before: a gate that reads itself must not be decided
+// by a value given for its own output; later equations read what this one
+// gives, undetermined or not.
+int evaluate_equation(bddpp_manager* m, const Bddexpression& equation, long left, long count,
+                      int* result)
+{
+  const bool stored = left >= 0 && left < count;
+  if (stored)
+    result[left] = 2;
+  const int value = value_on(m, equation.expression, result);
+  if (stored)
+    result[left] = value;
+  return value;
 }
 
 }  // namespace
@@ -158,15 +155,8 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base)
     Bddexpression* equation = table[order[k]];
     if (!equation)
       continue;
-    const long left = left_position(m, *equation);
-    base.lefts[k] = left;
-    const bool stored = left >= 0 && left < count;
-    if (stored)
-      result[static_cast<std::size_t>(left)] = 2;
-    const int value = value_on(m, equation->expression, result.data());
-    if (stored)
-      result[static_cast<std::size_t>(left)] = value;
-    base.decided[k] = value;
+    base.lefts[k] = left_position(m, *equation);
+    base.decided[k] = evaluate_equation(m, *equation, base.lefts[k], count, result.data());
   }
 }
 
@@ -245,20 +235,7 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
       continue;
     const bool has_left = equation->variable.node() != nullptr;
     const long left = based ? lefts[k] : left_position(m, *equation);
-    const bool stored = left >= 0 && left < count;
-    if (known && stored && (known[left] == 0 || known[left] == 1)) {
-      result[left] = known[left];
-      continue;
-    }
-    // A variable is what its equation gives, not what the array held
-    // before: a gate that reads itself must not be decided by a value
-    // given for its own output.
-    if (stored)
-      result[left] = 2;
-    const int value = value_on(m, equation->expression, result);
-    // Later equations read what this one gives, undetermined or not.
-    if (stored)
-      result[left] = value;
+    const int value = evaluate_equation(m, *equation, left, count, result);
     if (value != 2)
       continue;
     failed = true;
@@ -272,7 +249,7 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
     diagnostic += " because the variable ";
     diagnostic += diagnostic_text(m, equation->variable);
     diagnostic += "  depends on ";
-    diagnostic += diagnostic_text(m, determined_cube(m, result, count));
+    diagnostic += diagnostic_text(m, cube_of_entries(m, result, count));
     diagnostic += "\n\n and I don't know how to evaluate it!\n";
   }
 

@@ -203,11 +203,12 @@ std::size_t conditions_per_block(std::size_t count)
 
 }  // namespace
 
+std::size_t b_automaton_decided::size() const { return conditions_ * packed_bytes(count_); }
+
 void b_automaton_decided::clear()
 {
   count_ = 0;
   conditions_ = 0;
-  bytes_ = 0;
   std::vector<std::string>().swap(blocks_);
 }
 
@@ -225,7 +226,6 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
   std::string& block = blocks_.back();
   const std::size_t at = block.size();
   block.resize(at + stride, static_cast<char>(all_open));
-  bytes_ += stride;
   ++conditions_;
   if (none)
     return;

@@ -27,6 +27,24 @@ inline std::vector<bdd> cube_literals(bddpp_manager* m, bdd cube)
   return literals;
 }
 
+// The cube of the first `count` entries of a value array (0 a negative,
+// 1 a positive literal, any other value none): the function the manager's
+// Literals_to_bdd gives for those entries, built from the bottom so that
+// each literal joins in one step (from the top, every literal would rebuild
+// the whole cube above it).
+template <class Value>
+bdd cube_of_entries(bddpp_manager* m, const Value* values, long count)
+{
+  bdd cube = m->Bdd_one();
+  for (long p = count - 1; p >= 0; --p) {
+    if (values[p] == 1)
+      cube = m->Bdd_and(m->Bdd_var_by_index(p), cube);
+    else if (values[p] == 0)
+      cube = m->Bdd_and(m->Bdd_not(m->Bdd_var_by_index(p)), cube);
+  }
+  return cube;
+}
+
 // Calls literal(position, positive) for each literal of f, top variable
 // first, and returns true when f is a cube (the constant 1 has no literal;
 // the constant 0 is no cube). Walks the nodes only: makes none, holds none.

@@ -43,22 +43,6 @@ bdd outputs_at_one(bddpp_manager* manager, const int* values,
   return outputs;
 }
 
-// The cube of the first `count` entries of a value array (0 negative, 1
-// positive literal, other values nothing): the function Literals_to_bdd
-// gives for those entries, built from the bottom so that each literal
-// joins in one step.
-bdd first_entries_cube(bddpp_manager* manager, const int* values, long count)
-{
-  bdd cube = manager->Bdd_one();
-  for (long p = count - 1; p >= 0; --p) {
-    if (values[p] == 1)
-      cube = manager->Bdd_and(manager->Bdd_var_by_index(p), cube);
-    else if (values[p] == 0)
-      cube = manager->Bdd_and(manager->Bdd_not(manager->Bdd_var_by_index(p)), cube);
-  }
-  return cube;
-}
-
 }  // namespace
 
 bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
@@ -83,13 +67,6 @@ bool put(std::ostream& out, const char* bytes, std::size_t count)
     return true;
   out.setstate(std::ios::badbit);
   return false;
-}
-
-// The same cube from state entries kept as bytes.
-bdd first_entries_cube(bddpp_manager* manager, const std::string& entries)
-{
-  std::vector<int> values(entries.begin(), entries.end());
-  return first_entries_cube(manager, values.data(), static_cast<long>(values.size()));
 }
 
 // The values of the conjunction of the state (its entries as bytes) and a
@@ -119,7 +96,7 @@ bool visited(bddpp_manager* m, const bdd& reached, const int* values, long state
 {
   for (long p = 0; p < state_count; ++p)
     if (values[p] != 0 && values[p] != 1)
-      return m->Bdd_imply(first_entries_cube(m, values, state_count), reached) != 0;
+      return m->Bdd_imply(cube_of_entries(m, values, state_count), reached) != 0;
   return m->Bdd_eval_for_literal(reached, const_cast<int*>(values)) == 1;
 }
 
@@ -218,7 +195,7 @@ class conditions_memo {
     }
     auto e = std::make_shared<state_conditions>();
     // The state's cube is made only for a state new to the memo.
-    e->state = first_entries_cube(automaton.manager_associe(), key);
+    e->state = cube_of_entries(automaton.manager_associe(), key.data(), static_cast<long>(key.size()));
     std::list<bdd> conditions;
     copying_buffer copying(std::cerr.rdbuf(), e->trace, trace_limit);
     std::streambuf* const own = std::cerr.rdbuf(&copying);
@@ -338,7 +315,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
     root->state.push_back(static_cast<char>(step[static_cast<std::size_t>(p)]));
   const bool inf = diameter == -1;
   if (inf)
-    root->reached = first_entries_cube(m, step.data(), state_count);
+    root->reached = cube_of_entries(m, step.data(), state_count);
   std::string initial_line;
   if (with_states) {
     initial_line = "initial state: ";
@@ -428,7 +405,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         child->state = made.next;
         child->steps = steps;
         if (inf)
-          child->reached = m->Bdd_or(parent->reached, first_entries_cube(m, made.next));
+          child->reached = m->Bdd_or(parent->reached, cube_of_entries(m, made.next.data(), static_cast<long>(made.next.size())));
         open.push_back(std::move(child));
         continue;
       }
