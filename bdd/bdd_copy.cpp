@@ -79,8 +79,12 @@ struct node_copier {
     if (mode == by::name) q = d->positions[id];
     bdd_node* r;
     bool rebuilt = false;
+    // A map that sends two variables to one can make the two children the
+    // same function; such a node would not be reduced, so it goes through the
+    // connectives, which give the child itself.
+    const bool same_children = t == e && x->else_link_type == 1;
     if (mode == by::position ||
-        (q < Destination_position(t) && q < Destination_position(e))) {
+        (q < Destination_position(t) && q < Destination_position(e) && !same_children)) {
       int k = 1;
       r = d->Find_or_create_bdd_node(q, 1, x->else_link_type, t, e, k);
     } else {

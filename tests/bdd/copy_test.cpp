@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,5 +227,63 @@ TEST(BddCopies, ThenSideNodesAreMadeFirst) {
     bdd db = dst.Bdd_var_by_index(1), dc = dst.Bdd_var_by_index(2);
     EXPECT_EQ(id(dst.Bdd_and(db, dc)), 5);
     EXPECT_GT(id(dst.Bdd_or(db, dc)), 5);
+  }
+}
+
+// A map that sends two source variables to one destination variable can
+// make a node's two children the same function; the node-level copy must
+// still give the reduced (canonical) node.
+TEST(BddCopies, NonInjectiveMapGivesTheReducedNode) {
+  bddpp_manager src;
+  bdd a = src.New_var_last("a"), b = src.New_var_last("b"), c = src.New_var_last("c");
+  bdd f = src.Bdd_ite(a, b, c);
+  long merge[] = {0, 1, 1};
+  for (bool cache : {true, false}) {
+    bddpp_manager dst(&src);
+    dst.set_cache(cache);
+    bdd db = dst.Bdd_var_by_index(1);
+    bdd g(&dst, f.link_type(), Bdd_isomorphe(&dst, &src, f.node(), merge));
+    EXPECT_EQ(g, db) << cache;
+    EXPECT_EQ(dst.Bdd_is_var(g), 1) << cache;
+    EXPECT_EQ(g, Bdd_isomorphe(&dst, &src, f, merge)) << cache;
+  }
+}
+
+TEST(BddCopies, NonInjectiveMapsAgreeWithTheHandleLevelCopy) {
+  constexpr int n = 8;
+  std::uint32_t seed = 2024;
+  auto next = [&seed](std::uint32_t k) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % k;
+  };
+  bddpp_manager src;
+  std::vector<bdd> v;
+  for (int i = 0; i < n; ++i) v.push_back(src.New_var_last("v" + std::to_string(i)));
+  auto random_function = [&] {
+    bdd f = src.Bdd_zero();
+    for (int k = 0; k < 5; ++k) {
+      bdd cube = src.Bdd_one();
+      for (int l = 0; l < 3; ++l) {
+        const bdd& x = v[next(n)];
+        cube = src.Bdd_and(cube, next(2) ? x : src.Bdd_not(x));
+      }
+      f = next(3) ? src.Bdd_or(f, cube) : src.Bdd_xor(f, cube);
+    }
+    return f;
+  };
+  for (int round = 0; round < 300; ++round) {
+    // Into a destination of fewer variables than the source: at least two
+    // source positions share a destination position.
+    const int m = 2 + static_cast<int>(next(n - 2));
+    std::vector<long> map(n);
+    for (long& q : map) q = next(m);
+    bddpp_manager dst;
+    for (int i = 0; i < m; ++i) dst.New_var_last("w" + std::to_string(i));
+    dst.set_cache(round % 2 == 0);
+    bdd f = random_function();
+    bdd by_handles = Bdd_isomorphe(&dst, &src, f, map.data());
+    bdd_node* r = Bdd_isomorphe(&dst, &src, f.node(), map.data());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(bdd(&dst, f.link_type(), r), by_handles) << "round " << round;
   }
 }
