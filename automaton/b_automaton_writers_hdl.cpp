@@ -9,6 +9,7 @@
 
 using automaton_writers::as_list;
 using automaton_writers::has_equations;
+using automaton_writers::outputs_read_inside;
 using automaton_writers::put_joined;
 
 void b_automaton::VHDL_put(std::ostream& out, int std_logic, const std::string& model)
@@ -122,10 +123,25 @@ void b_automaton::SYSTEMC_put(std::ostream& code, std::ostream& header, int stra
     code << "    " << state_vars[i] << " = " << (initial_values[i] == 1 ? "!false" : "false")
          << ";" << '\n';
   code << "  }" << '\n' << "  else if ( clk.event()){ " << '\n';
+  // A port shows what was written to it only after the process returns: an
+  // equation that reads an output would see the previous step. Such an
+  // output is computed into a local of its own name, in a block where that
+  // local hides the port, and the port is written from it at the block's end.
+  const std::set<int> read_outputs = outputs_read_inside(*this);
+  if (!read_outputs.empty()) {
+    code << "    {" << '\n';
+    for (int k : read_outputs)
+      code << "    bool " << outputs[k] << " = this->" << outputs[k] << ";" << '\n';
+  }
   if (has_equations(wood)) {
     code << " //internal definitions" << '\n';
     wood->Put_systemc(code, strategy);
     code << '\n';
+  }
+  if (!read_outputs.empty()) {
+    for (int k : read_outputs)
+      code << "    this->" << outputs[k] << " = " << outputs[k] << ";" << '\n';
+    code << "    }" << '\n';
   }
   for (int i = 0; i < n; ++i)
     code << "    " << state_vars[i] << " = " << next_state_vars[i] << ";" << '\n';

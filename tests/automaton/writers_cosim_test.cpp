@@ -262,9 +262,8 @@ TEST_F(WritersCosim, VhdlDesignStepsLikeTheAutomaton)
   }
 }
 
-// The readback circuit is left out: an equation that reads an output reads
-// the module's port, which shows the previous step's value (see
-// systemc_left_out below).
+// The readback circuit's equations read outputs: they must see this step's
+// values, not what the ports showed before the process ran.
 TEST_F(WritersCosim, SystemCModuleStepsLikeTheAutomaton)
 {
   REQUIRE_CONSUMER("g++");
@@ -272,6 +271,8 @@ TEST_F(WritersCosim, SystemCModuleStepsLikeTheAutomaton)
       << "libsystemc-dev is not installed";
   for (const char* name : {"counter", "traffic", "toggle"})
     check_systemc(example(name));
+  Readback readback;
+  check_systemc(readback.circuit());
 }
 
 TEST_F(WritersCosim, BlifReadsBackEquivalent)
@@ -322,20 +323,12 @@ TEST_F(WritersCosim, PublicCircuitsInVhdl)
         check_vhdl(c, std_logic);
 }
 
-// An equation that reads an output reads the module's port, which shows
-// the value of the previous step until the process returns: s344 reads 9
-// of its 11 outputs so, and its SystemC text lags there.
-bool systemc_left_out(const std::string& name)
-{
-  return name == "s344";
-}
-
+// s344 reads 9 of its 11 outputs inside.
 TEST_F(WritersCosim, PublicCircuitsInSystemC)
 {
   REQUIRE_CONSUMER("g++");
   for (const Circuit& c : public_circuits())
-    if (!systemc_left_out(c.name))
-      check_systemc(c);
+    check_systemc(c);
 }
 
 TEST_F(WritersCosim, PublicCircuitsInBlif)

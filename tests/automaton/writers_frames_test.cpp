@@ -308,6 +308,36 @@ TEST_F(SampleAutomaton, SystemCHeaderComesFirst)
       << text;
 }
 
+// x is an output that s' reads: it is computed into a local that hides the
+// port, and the port is written from it once the equations have run.
+TEST_F(SampleAutomaton, SystemCReadOutputsGoThroughLocals)
+{
+  std::ostringstream code, header;
+  a->SYSTEMC_put(code, header, 1, "M");
+  const std::string text = code.str();
+  const std::string clocked =
+      "  else if ( clk.event()){ \n"
+      "    {\n"
+      "    bool x = this->x;\n"
+      " //internal definitions\n"
+      "    t' = 1;\n"
+      "    y = ! b;\n"
+      "    l = s && a;\n"
+      "    x = t || l;\n"
+      "    s' = x;\n"
+      "\n"
+      "    this->x = x;\n"
+      "    }\n"
+      "    s = s';\n"
+      "    t = t';\n"
+      "  }\n"
+      "};\n";
+  ASSERT_GE(text.size(), clocked.size());
+  EXPECT_EQ(text.substr(text.size() - clocked.size()), clocked) << text;
+  // The ports stay as they are.
+  EXPECT_NE(header.str().find("    sc_out<bool> x;\n    sc_out<bool> y;\n"), std::string::npos);
+}
+
 TEST_F(SampleAutomaton, VhdlTypeFlag)
 {
   std::ostringstream bit, logic;
