@@ -1,7 +1,11 @@
 // FBA writers of VHDL: the grafcet form (plain port names, rising edge) and
 // the prefixed form (inputs captured on the rising edge, update on the
 // falling edge).
+#include <cctype>
 #include <iostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "explicit/FBA.h"
 
@@ -16,6 +20,13 @@ std::string vhdl_form(bddpp_manager* m, const bdd& f, int level) {
 }
 
 const char* vhdl_type(int use_std_logic) { return use_std_logic ? "std_logic" : "bit"; }
+
+// VHDL identifiers do not tell upper from lower case.
+std::string vhdl_key(const std::string& identifier) {
+  std::string key = identifier;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
 
 // The end of both forms, from the clock edge that updates the automaton: the
 // output ports (named with `port_prefix`) take the emissions, the registers
@@ -115,12 +126,32 @@ void FBA::VHDL_put(std::ostream& os, int use_std_logic, int level) const {
   os << "end " << name << ";\n\n";
   os << "architecture " << name << "_a of " << name << " is\n";
   if (inputs_number + n > 0) {
-    std::vector<std::string> signals;
+    std::vector<std::string> signals, twins;
     for (int k = 0; k < inputs_number; ++k) signals.push_back(inputs[k].my_name());
     for (int i = 0; i < n; ++i) signals.push_back("X" + state_variables[i]);
+    for (const std::string& s : signals) twins.push_back(s + "next");
+    // Every signal gets a twin named with "next"; a register's is its next
+    // value, an input's is read by nothing. An input's twin that is already
+    // a name of the text (an input "go" beside an input "gonext") would be
+    // declared twice, so it takes a numbered suffix instead.
+    std::set<std::string> taken = {vhdl_key(name), vhdl_key(name + "_a"),
+                                   vhdl_key(name + "_reset"), vhdl_key(name + "_clk")};
+    for (int k = 0; k < inputs_number; ++k) taken.insert(vhdl_key(name + "_" + inputs[k].my_name()));
+    for (int a = 0; a < actions_number; ++a) taken.insert(vhdl_key(name + "_" + actions[a]));
+    for (const std::string& s : signals) taken.insert(vhdl_key(s));
+    for (std::size_t s = static_cast<std::size_t>(inputs_number); s < twins.size(); ++s)
+      taken.insert(vhdl_key(twins[s]));
+    for (int k = 0; k < inputs_number; ++k) {
+      const std::string base = twins[static_cast<std::size_t>(k)];
+      std::string twin = base;
+      for (int suffix = 1; taken.count(vhdl_key(twin)) > 0; ++suffix)
+        twin = base + "_" + std::to_string(suffix);
+      taken.insert(vhdl_key(twin));
+      twins[static_cast<std::size_t>(k)] = twin;
+    }
     os << "signal ";
     for (std::size_t s = 0; s < signals.size(); ++s) os << (s ? ", " : "") << signals[s];
-    for (const std::string& s : signals) os << ", " << s << "next";
+    for (const std::string& t : twins) os << ", " << t;
     os << " :" << T << ";\n\n";
   }
   os << "begin\n"

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <list>
+#include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "../consumer_tools.h"
@@ -282,6 +285,40 @@ TEST(FBAWritersHdl, VhdlDesignsStepLikeTheModel) {
     for (bool grafcet : {false, true})
       for (bool std_logic : {false, true}) check_vhdl(r, grafcet, std_logic);
   }
+}
+
+// An input's twin "Xnext" that is already a name of the text takes a free
+// name: with inputs go and gonext, go's twin would declare gonext twice
+// (VHDL reads GONEXT_1 as gonext_1 too).
+TEST(FBAWritersHdl, VhdlInputTwinsDoNotClash) {
+  fbacosim::Run r;
+  std::set<int> init;
+  r.g.fba = std::make_unique<FBA>(
+      "m", init,
+      std::list<FSM_input>{FSM_input(FSM_pure, "go"), FSM_input(FSM_pure, "gonext"),
+                           FSM_input(FSM_pure, "GONEXT_1")},
+      names{"ring"}, names{"s"});
+  FBA& fba = *r.g.fba;
+  bddpp_manager* m = fba.get_manager();
+  const bdd go = m->Bdd_var_by_name("go"), gonext = m->Bdd_var_by_name("gonext"),
+            third = m->Bdd_var_by_name("GONEXT_1");
+  bdd ring[1] = {m->Bdd_and(gonext, third)};
+  fba.add_evolution(FBA_real_transition(&fba, 0, 1, ring, go));
+  fba.add_evolution(FBA_real_transition(&fba, 0, 0, nullptr, m->Bdd_not(go)));
+  fba.add_evolution(FBA_real_transition(&fba, 1, 0, ring, gonext));
+  fba.add_evolution(FBA_real_transition(&fba, 1, 1, nullptr, m->Bdd_not(gonext)));
+  std::ostringstream text;
+  fba.VHDL_put(text, 0, 1);
+  EXPECT_NE(text.str().find("signal go, gonext, GONEXT_1, Xs, gonext_2, gonextnext, "
+                            "GONEXT_1next, Xsnext :bit;\n"),
+            std::string::npos)
+      << text.str();
+
+  REQUIRE_CONSUMER("ghdl");
+  r.inputs = fbacosim::random_inputs(5, 3, 30);
+  r.start = fba_initial_state(fba);
+  r.expected = fbacosim::expected_lines(fba, r.start, r.inputs);
+  for (bool std_logic : {false, true}) check_vhdl(r, false, std_logic);
 }
 
 // ---- BLIF ------------------------------------------------------------------------------
