@@ -191,6 +191,8 @@ void FBA::LUSTRE_put(std::ostream& os, int level) const {
     os << "     returns (";
     for (int a = 0; a < actions_number; ++a) os << (a ? ", " : "") << actions[a];
     os << ": bool);\n";
+  } else {
+    os << "\n";
   }
   os << "\n";
   if (n > 0) {

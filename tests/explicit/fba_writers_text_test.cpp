@@ -119,7 +119,12 @@ TEST(FBAWritersText, LustreNodes) {
             "  Xs= true-> pre(Xsnext);\n\n  Xsnext= 0;\n\n  ring= 0;\n\ntel\n\n");
   FBA empty("e", init, {}, names{}, names{});
   EXPECT_EQ(text_of([&](std::ostream& os) { empty.LUSTRE_put(os, 0); }),
-            "node e\n\nlet\n\n\n\ntel\n\n");
+            "node e\n\n\nlet\n\n\n\ntel\n\n");
+  // Inputs without actions: two empty lines after the first line as well.
+  FBA quiet("q", init, {FSM_input(FSM_pure, "go")}, names{}, names{"s"});
+  EXPECT_EQ(text_of([&](std::ostream& os) { quiet.LUSTRE_put(os, 0); })
+                .rfind("node q(go: bool)\n\n\nvar Xs, Xsnext :bool;\n\nlet\n", 0),
+            0u);
   // A constant stays "0" or "1".
   bddpp_manager* m = fresh.get_manager();
   fresh.add_evolution(FBA_real_transition(&fresh, 1, 1, nullptr, m->Bdd_one()));
