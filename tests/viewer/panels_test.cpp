@@ -431,3 +431,77 @@ TEST_F(OutputPanelWidgets, PageButtonsOutliveAPanelInAParentWindow)
     button->do_callback();
   EXPECT_FALSE(parent.shown());
 }
+
+// Box k stands beside line k of the browser on every row of a tall panel:
+// a click at the height of box k's middle, in the browser, lands on line k.
+TEST_F(OutputPanelWidgets, EveryRowBoxStandsBesideItsLine)
+{
+  const int rows = 40;
+  OFD_simulator_output panel(85 + 16 * rows, "tall");
+  for (int i = 0; i < rows; ++i)
+    panel.add("signal " + std::to_string(i));
+  ASSERT_EQ(panel.rows(), rows);
+  ASSERT_TRUE(robot::drawn_within(panel.window, 10));
+  panel.browser->type(FL_HOLD_BROWSER);  // so that a click selects the line under it
+  for (int k = 0; k < rows; ++k) {
+    const Fl_Box* box = panel.row_boxes[static_cast<std::size_t>(k)];
+    const int middle = box->y() + box->h() / 2;
+    EXPECT_LT(box->y() + box->h(), panel.browser->y() + panel.browser->h()) << k;
+    robot::click(panel.window, panel.browser->x() + 40, middle);
+    EXPECT_EQ(panel.browser->value(), k + 1) << k;
+  }
+}
+
+// On screen after eval: the colour beside a row's name is that row's.
+TEST_F(OutputPanelWidgets, TheColourBesideANameIsItsOwn)
+{
+  const int rows = 20;
+  OFD_simulator_output panel(85 + 16 * rows, "colours");
+  std::vector<int> values(rows, 0);
+  for (int i = 0; i < rows; ++i)
+    panel.add("s" + std::to_string(i));
+  values[12] = 1;
+  panel.eval(values.data());
+  const int x = panel.browser->x() + 3, y = panel.browser->y() + 3;
+  const int w = 100, h = panel.browser->h() - 6;  // the names, short of any scroll bar
+  ASSERT_TRUE(robot::drawn_within(panel.window, 10));
+  panel.window->make_current();
+  std::vector<uchar> names, boxes;
+  uchar* rgb = fl_read_image(nullptr, x, y, w, h);
+  ASSERT_NE(rgb, nullptr);
+  names.assign(rgb, rgb + w * h * 3);
+  delete[] rgb;
+  rgb = fl_read_image(nullptr, 0, y, 20, h);  // the column of the boxes
+  ASSERT_NE(rgb, nullptr);
+  boxes.assign(rgb, rgb + 20 * h * 3);
+  delete[] rgb;
+  screenshot(panel.window, "output_panel_colours");
+
+  // The names' text, one band of dark rows per line.
+  std::vector<std::pair<int, int>> bands;
+  for (int row = 0; row < h; ++row) {
+    bool ink = false;
+    for (int col = 0; col < w && !ink; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row * w + col) * 3);
+      ink = names[at] + names[at + 1] + names[at + 2] < 3 * 96;
+    }
+    if (ink && (bands.empty() || bands.back().second != row - 1))
+      bands.push_back({row, row});
+    else if (ink)
+      bands.back().second = row;
+  }
+  ASSERT_EQ(bands.size(), static_cast<std::size_t>(rows));
+  auto beside = [&](int line) {
+    const int row = (bands[static_cast<std::size_t>(line)].first + bands[static_cast<std::size_t>(line)].second) / 2;
+    const std::size_t at = static_cast<std::size_t>((row * 20 + 12) * 3);
+    return std::vector<int>{boxes[at], boxes[at + 1], boxes[at + 2]};
+  };
+  uchar r, g, b;
+  Fl::get_color(blue, r, g, b);
+  const std::vector<int> blue_rgb = {r, g, b};
+  Fl::get_color(yellow, r, g, b);
+  const std::vector<int> yellow_rgb = {r, g, b};
+  EXPECT_EQ(beside(12), blue_rgb);
+  for (int line : {0, 11, 13, 19})
+    EXPECT_EQ(beside(line), yellow_rgb) << line;
+}
