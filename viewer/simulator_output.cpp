@@ -81,9 +81,7 @@ OFD_simulator_output_base::OFD_simulator_output_base(int h, const char* title) :
   // The forms layer's own closing would turn the layout upside down (its
   // y axis points up): the positions here are from the top-left corner.
   window->end();
-  fl_show_form(window, 1, 2, nullptr);
-  // The window keeps its own copy: the caller's title may go away first.
-  window->copy_label(title ? title : "");
+  panel_parts::show_own_window(window, title);
 }
 
 OFD_simulator_output_base::OFD_simulator_output_base(Fl_Window* parent, int x0_, int h, const char* title)

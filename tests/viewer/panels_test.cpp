@@ -13,6 +13,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -504,4 +505,87 @@ TEST_F(OutputPanelWidgets, TheColourBesideANameIsItsOwn)
   EXPECT_EQ(beside(12), blue_rgb);
   for (int line : {0, 11, 13, 19})
     EXPECT_EQ(beside(line), yellow_rgb) << line;
+}
+
+namespace {
+
+bool covers(const Fl_Window* a, const Fl_Window* b)
+{
+  return a->x() < b->x() + b->w() && b->x() < a->x() + a->w() && a->y() < b->y() + b->h() &&
+         b->y() < a->y() + a->h();
+}
+
+}  // namespace
+
+// An input panel and two output panels in their own windows, shown in every
+// order: none covers another, and each answers the user's clicks while the
+// others are open ("-" and "+" of both output panels, then "GO", then
+// "QUIT" of the input panel).
+TEST_F(InputPanels, PanelsSideBySideAllAnswer)
+{
+  int order[] = {0, 1, 2};  // 0 the input panel, 1 and 2 the output panels
+  do {
+    const std::string shown_as = std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]);
+    std::unique_ptr<OFD_simulator_input> input;
+    std::unique_ptr<OFD_simulator_output> outputs[2];
+    for (int which : order) {
+      if (which == 0) {
+        input = std::make_unique<OFD_simulator_input>(300);
+        input->add("a");
+      } else {
+        auto& output = outputs[which - 1];
+        output = std::make_unique<OFD_simulator_output>(three_rows, which == 1 ? "first" : "second");
+        for (const char* name : {"p", "q", "r", "s"})
+          output->add(name);  // the fourth moves it to page 1
+      }
+    }
+    const std::vector<Fl_Window*> windows = {input->window, outputs[0]->window, outputs[1]->window};
+    int sx, sy, sw, sh;
+    Fl::screen_work_area(sx, sy, sw, sh, windows[0]->x(), windows[0]->y());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_GE(windows[i]->x(), sx) << shown_as;
+      EXPECT_GE(windows[i]->y(), sy) << shown_as;
+      EXPECT_LE(windows[i]->x() + windows[i]->w(), sx + sw) << shown_as;
+      EXPECT_LE(windows[i]->y() + windows[i]->h(), sy + sh) << shown_as;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(covers(windows[i], windows[j])) << shown_as << " " << i << " over " << j;
+    }
+
+    std::vector<int> pages;
+    auto page_click = [&](OFD_simulator_output& output, Fl_Widget* button) {
+      return [&pages, &output, button] {
+        robot::click(button);
+        pages.push_back(output.page());
+        return true;
+      };
+    };
+    int init = 5, quit = 5, values[1] = {9};
+    {
+      Script script({
+          page_click(*outputs[0], outputs[0]->my_moins_button()),
+          page_click(*outputs[1], outputs[1]->my_moins_button()),
+          page_click(*outputs[0], outputs[0]->my_plus_button()),
+          page_click(*outputs[1], outputs[1]->my_plus_button()),
+          [&] {
+            input->signals->checked(1, 1);
+            robot::click(input->go_button);
+            return true;
+          },
+      });
+      input->check(&init, &quit, values);
+      EXPECT_FALSE(script.timed_out()) << shown_as;
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 1})) << shown_as;
+    EXPECT_EQ(quit, 0) << shown_as;
+    EXPECT_EQ(values[0], 1) << shown_as;
+    {
+      Script script({[&] {
+        robot::click(input->quit_button);
+        return true;
+      }});
+      input->check(&init, &quit, values);
+      EXPECT_FALSE(script.timed_out()) << shown_as;
+    }
+    EXPECT_EQ(quit, 1) << shown_as;
+  } while (std::next_permutation(std::begin(order), std::end(order)));
 }
