@@ -20,10 +20,11 @@ function(trekgen_library name)
   endif()
 endfunction()
 
-# trekgen_tests(<name> LIBS <targets>...)
-# One GoogleTest executable <name>_tests from every .cpp of the calling folder.
+# trekgen_tests(<name> LIBS <targets>... [PROPERTIES <test properties>...])
+# One GoogleTest executable <name>_tests from every .cpp of the calling folder;
+# the properties are set on each of its tests.
 function(trekgen_tests name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -34,5 +35,9 @@ function(trekgen_tests name)
     TREKGEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TREKGEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TREKGEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120)
+  if(T_PROPERTIES)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120 PROPERTIES ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120)
+  endif()
 endfunction()

@@ -131,6 +131,10 @@ OFL_arrow_sector arrow_sector(int x1, int y1, int x2, int y2)
   const double length = std::sqrt(dx * dx + dy * dy);
   OFL_arrow_sector s;
   s.side = static_cast<int>(2 * length);
+  // The disk is centred on the tip, so the wedge's apex marks it and the
+  // wedge reaches back along the arrow to its tail.
+  s.x = x2 - s.side / 2;
+  s.y = y2 - s.side / 2;
   const float degrees = static_cast<float>(std::atan2(dy, dx) * 180.0 / std::acos(-1.0));
   s.from = 160 - degrees;
   s.to = 200 - degrees;
@@ -141,7 +145,7 @@ void OFL_vision_sheet::ofl_arrowbound(int xa, int ya, int xb, int yb, unsigned i
 {
   const OFL_arrow_sector s = arrow_sector(xa, ya, xb, yb);
   begin(c);
-  fl_pie(xb, yb, s.side, s.side, s.from, s.to);
+  fl_pie(s.x, s.y, s.side, s.side, s.from, s.to);
   fl_color(black);
   end();
 }

@@ -63,11 +63,15 @@ struct OFL_arrow_head {
 };
 OFL_arrow_head arrow_line_points(int x1, int y1, int x2, int y2, int length, double angle);
 
-// The filled sector of an arrow: the disk inscribed in the square at
-// (x2, y2) of side `side`, from angle `from` to `to` in degrees.
+// The filled sector of an arrow: a wedge of 40 degrees whose apex is the tip
+// (x2, y2) and which points back to (x1, y1). It is cut from the disk
+// inscribed in the square of top-left corner (x, y) and side `side` (twice
+// the arrow's length, so the disk is centred on the tip), from angle `from`
+// to `to` in degrees.
 struct OFL_arrow_sector {
   int side;
   double from, to;
+  int x, y;
 };
 OFL_arrow_sector arrow_sector(int x1, int y1, int x2, int y2);
 

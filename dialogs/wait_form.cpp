@@ -1,4 +1,4 @@
-// The waiting window: shown at once, never polled afterwards.
+// The waiting window: shown and drawn at once, never polled afterwards.
 #include "dialogs/wait_form.h"
 #include "dialogs/dialogs_fallback.h"
 #include "utilities/Stringpp.h"
@@ -8,6 +8,25 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
+#include <FL/x.H>
+
+#include <chrono>
+
+namespace {
+
+// The longest the constructor waits for the window to come up: a server
+// that is slow to map it must not hold the caller's computation for long.
+constexpr std::chrono::seconds drawn_within{5};
+
+// Showing a window marks all of it damaged, and the toolkit draws it (and
+// clears the marks) only once the server's first Expose event has come
+// back: no mark left means the window has been drawn.
+bool drawn(Fl_Window* window)
+{
+  return window->damage() == 0;
+}
+
+}  // namespace
 
 OFD_wait_form::OFD_wait_form(const std::string& message)
 {
@@ -27,7 +46,16 @@ OFD_wait_form::OFD_wait_form(const std::string& message)
   // y axis points up): the positions here are from the top-left corner.
   window->end();
   fl_show_form(window, 1, 2, "travail en cours ...");
+  // One pass of the event loop is not enough for the window to be mapped
+  // and drawn: the Expose event comes back later, and the caller will not
+  // poll again while it computes. So poll until the window is drawn (or a
+  // bounded time has gone), then push the drawing to the server.
+  const auto deadline = std::chrono::steady_clock::now() + drawn_within;
   Fl::check();
+  while (window->shown() && !drawn(window) && std::chrono::steady_clock::now() < deadline)
+    Fl::wait(0.01);
+  Fl::flush();
+  XSync(fl_display, False);
   trekgen::usleep(1000);
 }
 
@@ -37,4 +65,8 @@ OFD_wait_form::~OFD_wait_form()
     return;
   window->hide();
   delete window;
+  // The caller may go on computing without any X call: the window must go
+  // now, not when the next request happens to empty the buffer.
+  if (fl_display)
+    XFlush(fl_display);
 }

@@ -1,6 +1,7 @@
-// A small window telling the user that a long computation runs. It is shown
-// once by the constructor and not redrawn while the caller computes; the
-// destructor takes it down. Without a display the message goes to the
+// A small window telling the user that a long computation runs. The
+// constructor returns once the window is on screen and drawn (after a few
+// seconds at most, should the server be slow); it is not redrawn while the
+// caller computes. The destructor takes it off the screen at once. Without a display the message goes to the
 // standard error stream instead.
 #ifndef TREKGEN_DIALOGS_WAIT_FORM_H
 #define TREKGEN_DIALOGS_WAIT_FORM_H

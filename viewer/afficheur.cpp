@@ -23,6 +23,12 @@ namespace {
 // in the next browser lines, the character after each piece skipped.
 constexpr std::string::size_type browser_line_length = 160;
 
+// Begins every piece after the first of a long line: the same fixed-pitch
+// font and size as the display prefix, then the browser's end-of-codes mark,
+// so that the piece's text is shown literally even where it begins with '@'
+// (the first piece's codes end at the prefix's space).
+const char* const continuation_codes = "@f@S14@.";
+
 Fl_Widget* labelled_button(int x, int y, int w, int h, const char* label)
 {
   Fl_Button* button = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
@@ -171,7 +177,7 @@ void OFD_afficheur::visu_page()
     const std::string line = page.substr(start, end - start);
     std::string::size_type piece = 0;
     do {
-      browser_lines_.push_back(line.substr(piece, browser_line_length));
+      browser_lines_.push_back((piece > 0 ? continuation_codes : "") + line.substr(piece, browser_line_length));
       piece += browser_line_length + 1;
     } while (piece < line.size());
     start = end + 1;

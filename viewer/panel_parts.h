@@ -18,6 +18,12 @@ Fl_Window* open_own_window(int w, int h);
 // A normal button in Times of size 12.
 Fl_Widget* button(int x, int y, int w, int h, const char* label);
 
+// Shows a panel's own window with its title: under the mouse pointer, or,
+// where it would cover a panel window already open, beside one of them,
+// always within the screen's work area. The window is not modal: panels are
+// used side by side, and each must answer while the others are open.
+void show_own_window(Fl_Window* window, const char* title);
+
 // Hides the panel's window and releases it when it is the panel's own.
 void close_window(Fl_Window* window, bool own);
 

@@ -5,7 +5,9 @@
 //
 // Each panel comes in two forms: one builds its own window and shows it; the
 // other adds the same widgets, shifted right by x0, into a parent window the
-// caller holds open for adding. The computing code polls the panels.
+// caller holds open for adding. The computing code polls the panels. Own
+// windows are not modal, so that panels shown together all answer, and a
+// later one is placed beside the earlier ones rather than over them.
 //
 // Without a display no widget is made: input panels answer "QUIT", output
 // panels keep their pages, names and colours.

@@ -21,7 +21,7 @@ OFD_simulator_input_base::OFD_simulator_input_base(int h)
   // The forms layer's own closing would turn the layout upside down (its
   // y axis points up): the positions here are from the top-left corner.
   window->end();
-  fl_show_form(window, 1, 2, "Inputs Pannel");
+  panel_parts::show_own_window(window, "Inputs Pannel");
 }
 
 OFD_simulator_input_base::OFD_simulator_input_base(Fl_Window* parent, int x0, int h)

@@ -8,6 +8,7 @@
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/forms.H>
 
 #include <iostream>
@@ -19,6 +20,9 @@ constexpr Fl_Color yellow = 95;
 constexpr Fl_Color red = 88;
 constexpr Fl_Color black = 56;
 
+// The vertical distance between two row boxes, and so between two lines.
+constexpr int row_pitch = 16;
+
 Fl_Color colour_of(int value)
 {
   return value == 1 ? blue : value == 0 ? yellow : red;
@@ -27,7 +31,7 @@ Fl_Color colour_of(int value)
 // At least one row, whatever the height: the pages are counted by it.
 int rows_for(int h)
 {
-  const int rows = (h - 85) / 16;
+  const int rows = (h - 85) / row_pitch;
   return rows < 1 ? 1 : rows;
 }
 
@@ -37,6 +41,31 @@ int last_page(int count, int rows)
 }
 
 void ignore_press(Fl_Widget*, void*) {}
+
+// A browser whose lines are exactly one row pitch high, so that row box k
+// stays beside line k down to the last row. A line's own height follows the
+// font (17 pixels at the default size on common setups) and no font size
+// gives 16 everywhere, so the height is set here and the text size is the
+// largest, up to the normal size, whose text fits in it.
+class Pitched_browser : public Fl_Browser {
+ public:
+  Pitched_browser(int x, int y, int w, int h) : Fl_Browser(x, y, w, h)
+  {
+    Fl_Fontsize size = FL_NORMAL_SIZE;
+    for (; size > 8; --size) {
+      fl_font(textfont(), size);
+      if (fl_height() <= row_pitch)
+        break;
+    }
+    textsize(size);
+  }
+
+ protected:
+  int item_height(void* item) const override
+  {
+    return Fl_Browser::item_height(item) > 0 ? row_pitch : 0;  // a hidden line stays 0
+  }
+};
 
 }  // namespace
 
@@ -52,9 +81,7 @@ OFD_simulator_output_base::OFD_simulator_output_base(int h, const char* title) :
   // The forms layer's own closing would turn the layout upside down (its
   // y axis points up): the positions here are from the top-left corner.
   window->end();
-  fl_show_form(window, 1, 2, nullptr);
-  // The window keeps its own copy: the caller's title may go away first.
-  window->copy_label(title ? title : "");
+  panel_parts::show_own_window(window, title);
 }
 
 OFD_simulator_output_base::OFD_simulator_output_base(Fl_Window* parent, int x0_, int h, const char* title)
@@ -83,7 +110,7 @@ OFD_simulator_output_base::~OFD_simulator_output_base()
 
 void OFD_simulator_output_base::build(int h)
 {
-  browser = new Fl_Browser(x0 + 20, 30, 198, h - 68);
+  browser = new Pitched_browser(x0 + 20, 30, 198, h - 68);
   group_ = Fl_Group::current();
 }
 
@@ -95,7 +122,7 @@ Fl_Box* OFD_simulator_output_base::row_box(int k)
     return nullptr;
   while (static_cast<int>(row_boxes.size()) <= k) {
     const int row = static_cast<int>(row_boxes.size());
-    Fl_Box* box = new Fl_Box(FL_FLAT_BOX, x0 + 7, 34 + 16 * row, 10, 12, "");
+    Fl_Box* box = new Fl_Box(FL_FLAT_BOX, x0 + 7, 34 + row_pitch * row, 10, 12, "");
     box->labelfont(FL_TIMES);
     box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
     box->hide();

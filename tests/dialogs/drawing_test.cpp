@@ -68,6 +68,7 @@ TEST(SheetGeometry, BrokenLineAndArrowPoints)
   }
   const OFL_arrow_sector s = arrow_sector(0, 0, 3, 4);
   EXPECT_EQ(s.side, 10);
+  EXPECT_EQ((std::vector<int>{s.x, s.y}), (std::vector<int>{-2, -1}));  // the disk centred on the tip
   EXPECT_FLOAT_EQ(static_cast<float>(s.from), 160.0f - 53.130102f);
   EXPECT_FLOAT_EQ(static_cast<float>(s.to), 200.0f - 53.130102f);
 }
@@ -201,6 +202,29 @@ TEST_F(Offscreen, FilledShapesAndTheColourTheyLeave)
   draw([&] { sheet.ofl_break_line(20, 100, 180, 100, 56); });
   EXPECT_FALSE(white(100, 100));  // the middle stroke crosses the straight line's middle
   EXPECT_FALSE(white(60, 180));   // (E, F) = (60, 180)
+}
+
+// The wedge marks the tip: its apex is there and it widens back toward the
+// tail, 20 degrees to each side of the arrow.
+TEST_F(Offscreen, ArrowWedgeHasItsApexAtTheTip)
+{
+  OFL_vision_sheet sheet;
+  draw([&] { sheet.ofl_arrowbound(40, 100, 140, 100, 95); });  // pointing right
+  const std::vector<int> yellow = rgb_of(95);
+  EXPECT_EQ(rgb(138, 100), yellow);
+  for (int x = 142; x < size; ++x)
+    EXPECT_TRUE(white(x, 100)) << x;
+  EXPECT_TRUE(white(130, 106));  // 10 from the tip the wedge is about 7 wide
+  EXPECT_EQ(rgb(60, 100), yellow);
+  EXPECT_EQ(rgb(60, 125), yellow);  // 80 from the tip it is about 58 wide
+  EXPECT_TRUE(white(60, 135));
+  EXPECT_TRUE(white(30, 100));      // nothing past the tail
+
+  draw([&] { sheet.ofl_arrowbound(40, 40, 120, 120, 95); });  // down and right
+  EXPECT_EQ(rgb(118, 118), yellow);
+  EXPECT_EQ(rgb(60, 60), yellow);
+  EXPECT_TRUE(white(124, 124));
+  EXPECT_TRUE(white(100, 60));
 }
 
 TEST_F(Offscreen, StringAndTextDrawTheSame)

@@ -10,6 +10,7 @@
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Window.H>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -92,6 +93,45 @@ inline Fl_Window* window_with(const char* label)
 inline void press(Fl_Button* b)
 {
   b->do_callback();
+}
+
+// A click of the first mouse button at (x, y) of the window, handed to the
+// toolkit as its event loop hands over one from the server: it goes to the
+// widget under the pointer, and a modal window elsewhere keeps it from
+// reaching this one.
+inline void click(Fl_Window* window, int x, int y)
+{
+  Fl::e_x = x;
+  Fl::e_y = y;
+  Fl::e_x_root = window->x() + x;
+  Fl::e_y_root = window->y() + y;
+  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+  Fl::e_clicks = 0;
+  Fl::e_is_click = 1;
+  Fl::e_state = FL_BUTTON1;
+  Fl::handle(FL_PUSH, window);
+  Fl::e_state = 0;
+  Fl::handle(FL_RELEASE, window);
+}
+
+// A click in the middle of a widget of a top-level window.
+inline void click(Fl_Widget* w)
+{
+  click(w->window(), w->x() + w->w() / 2, w->y() + w->h() / 2);
+}
+
+// Polls the toolkit until the window is shown and drawn (the toolkit draws
+// it once the server has exposed it, and then clears its damage), for at
+// most the given time; tells whether it is.
+inline bool drawn_within(Fl_Window* window, double seconds)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!(window->shown() && !window->damage())) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    Fl::wait(0.01);
+  }
+  return true;
 }
 
 // A queue of actions, each tried at every tick until it reports that it

@@ -4,11 +4,13 @@
 #include "dialogs/formspp.h"
 #include "dialogs/wait_form.h"
 #include "dialogs/widget_texts.h"
+#include "tests/dialogs/x_observer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <memory>
 #include <string>
@@ -106,6 +108,42 @@ TEST_F(WidgetHelpers, WaitingWindowShowsItsOwnCopyOfTheMessage)
   wait.reset();
   for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
     EXPECT_NE(w, window);
+}
+
+// The caller computes after the constructor returns and polls nothing: what
+// the window shows then is what the server already has, read through a
+// connection of its own.
+TEST_F(WidgetHelpers, WaitingWindowIsDrawnWhenBuiltAndGoesWhenDestroyed)
+{
+  XObserver screen;
+  ASSERT_TRUE(screen.open());
+  auto wait = std::make_unique<OFD_wait_form>("computing the reachable states");
+  const Window xid = fl_xid(wait->window);
+  const std::vector<int> seen = screen.image(xid, 600, 60);
+  ASSERT_EQ(seen.size(), 600u * 60u * 3u);
+  auto rgb = [&seen](int x, int y) {
+    const std::size_t at = static_cast<std::size_t>((y * 600 + x) * 3);
+    return std::vector<int>{seen[at], seen[at + 1], seen[at + 2]};
+  };
+  uchar r, g, b;
+  Fl::get_color(FL_BACKGROUND_COLOR, r, g, b);
+  const std::vector<int> face = {r, g, b};
+  EXPECT_EQ(rgb(300, 5), face);  // the raised box, around the message
+  EXPECT_EQ(rgb(20, 30), face);
+  EXPECT_EQ(rgb(580, 55), face);
+  // The message: dark text in the middle of the window, none at its ends.
+  int ink = 0, ink_outside = 0;
+  for (int y = 10; y < 50; ++y)
+    for (int x = 10; x < 590; ++x) {
+      const std::vector<int> p = rgb(x, y);
+      if (p[0] + p[1] + p[2] < 3 * 96)
+        ++(x > 150 && x < 450 ? ink : ink_outside);
+    }
+  EXPECT_GT(ink, 50);
+  EXPECT_EQ(ink_outside, 0);
+
+  wait.reset();
+  EXPECT_TRUE(screen.gone_within(xid, std::chrono::seconds(5)));
 }
 
 TEST(WaitingWindowWithoutDisplay, WritesTheMessage)

@@ -13,6 +13,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -430,4 +431,161 @@ TEST_F(OutputPanelWidgets, PageButtonsOutliveAPanelInAParentWindow)
   for (Fl_Widget* button : buttons)
     button->do_callback();
   EXPECT_FALSE(parent.shown());
+}
+
+// Box k stands beside line k of the browser on every row of a tall panel:
+// a click at the height of box k's middle, in the browser, lands on line k.
+TEST_F(OutputPanelWidgets, EveryRowBoxStandsBesideItsLine)
+{
+  const int rows = 40;
+  OFD_simulator_output panel(85 + 16 * rows, "tall");
+  for (int i = 0; i < rows; ++i)
+    panel.add("signal " + std::to_string(i));
+  ASSERT_EQ(panel.rows(), rows);
+  ASSERT_TRUE(robot::drawn_within(panel.window, 10));
+  panel.browser->type(FL_HOLD_BROWSER);  // so that a click selects the line under it
+  for (int k = 0; k < rows; ++k) {
+    const Fl_Box* box = panel.row_boxes[static_cast<std::size_t>(k)];
+    const int middle = box->y() + box->h() / 2;
+    EXPECT_LT(box->y() + box->h(), panel.browser->y() + panel.browser->h()) << k;
+    robot::click(panel.window, panel.browser->x() + 40, middle);
+    EXPECT_EQ(panel.browser->value(), k + 1) << k;
+  }
+}
+
+// On screen after eval: the colour beside a row's name is that row's.
+TEST_F(OutputPanelWidgets, TheColourBesideANameIsItsOwn)
+{
+  const int rows = 20;
+  OFD_simulator_output panel(85 + 16 * rows, "colours");
+  std::vector<int> values(rows, 0);
+  for (int i = 0; i < rows; ++i)
+    panel.add("s" + std::to_string(i));
+  values[12] = 1;
+  panel.eval(values.data());
+  const int x = panel.browser->x() + 3, y = panel.browser->y() + 3;
+  const int w = 100, h = panel.browser->h() - 6;  // the names, short of any scroll bar
+  ASSERT_TRUE(robot::drawn_within(panel.window, 10));
+  panel.window->make_current();
+  std::vector<uchar> names, boxes;
+  uchar* rgb = fl_read_image(nullptr, x, y, w, h);
+  ASSERT_NE(rgb, nullptr);
+  names.assign(rgb, rgb + w * h * 3);
+  delete[] rgb;
+  rgb = fl_read_image(nullptr, 0, y, 20, h);  // the column of the boxes
+  ASSERT_NE(rgb, nullptr);
+  boxes.assign(rgb, rgb + 20 * h * 3);
+  delete[] rgb;
+  screenshot(panel.window, "output_panel_colours");
+
+  // The names' text, one band of dark rows per line.
+  std::vector<std::pair<int, int>> bands;
+  for (int row = 0; row < h; ++row) {
+    bool ink = false;
+    for (int col = 0; col < w && !ink; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row * w + col) * 3);
+      ink = names[at] + names[at + 1] + names[at + 2] < 3 * 96;
+    }
+    if (ink && (bands.empty() || bands.back().second != row - 1))
+      bands.push_back({row, row});
+    else if (ink)
+      bands.back().second = row;
+  }
+  ASSERT_EQ(bands.size(), static_cast<std::size_t>(rows));
+  auto beside = [&](int line) {
+    const int row = (bands[static_cast<std::size_t>(line)].first + bands[static_cast<std::size_t>(line)].second) / 2;
+    const std::size_t at = static_cast<std::size_t>((row * 20 + 12) * 3);
+    return std::vector<int>{boxes[at], boxes[at + 1], boxes[at + 2]};
+  };
+  uchar r, g, b;
+  Fl::get_color(blue, r, g, b);
+  const std::vector<int> blue_rgb = {r, g, b};
+  Fl::get_color(yellow, r, g, b);
+  const std::vector<int> yellow_rgb = {r, g, b};
+  EXPECT_EQ(beside(12), blue_rgb);
+  for (int line : {0, 11, 13, 19})
+    EXPECT_EQ(beside(line), yellow_rgb) << line;
+}
+
+namespace {
+
+bool covers(const Fl_Window* a, const Fl_Window* b)
+{
+  return a->x() < b->x() + b->w() && b->x() < a->x() + a->w() && a->y() < b->y() + b->h() &&
+         b->y() < a->y() + a->h();
+}
+
+}  // namespace
+
+// An input panel and two output panels in their own windows, shown in every
+// order: none covers another, and each answers the user's clicks while the
+// others are open ("-" and "+" of both output panels, then "GO", then
+// "QUIT" of the input panel).
+TEST_F(InputPanels, PanelsSideBySideAllAnswer)
+{
+  int order[] = {0, 1, 2};  // 0 the input panel, 1 and 2 the output panels
+  do {
+    const std::string shown_as = std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]);
+    std::unique_ptr<OFD_simulator_input> input;
+    std::unique_ptr<OFD_simulator_output> outputs[2];
+    for (int which : order) {
+      if (which == 0) {
+        input = std::make_unique<OFD_simulator_input>(300);
+        input->add("a");
+      } else {
+        auto& output = outputs[which - 1];
+        output = std::make_unique<OFD_simulator_output>(three_rows, which == 1 ? "first" : "second");
+        for (const char* name : {"p", "q", "r", "s"})
+          output->add(name);  // the fourth moves it to page 1
+      }
+    }
+    const std::vector<Fl_Window*> windows = {input->window, outputs[0]->window, outputs[1]->window};
+    int sx, sy, sw, sh;
+    Fl::screen_work_area(sx, sy, sw, sh, windows[0]->x(), windows[0]->y());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_GE(windows[i]->x(), sx) << shown_as;
+      EXPECT_GE(windows[i]->y(), sy) << shown_as;
+      EXPECT_LE(windows[i]->x() + windows[i]->w(), sx + sw) << shown_as;
+      EXPECT_LE(windows[i]->y() + windows[i]->h(), sy + sh) << shown_as;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(covers(windows[i], windows[j])) << shown_as << " " << i << " over " << j;
+    }
+
+    std::vector<int> pages;
+    auto page_click = [&](OFD_simulator_output& output, Fl_Widget* button) {
+      return [&pages, &output, button] {
+        robot::click(button);
+        pages.push_back(output.page());
+        return true;
+      };
+    };
+    int init = 5, quit = 5, values[1] = {9};
+    {
+      Script script({
+          page_click(*outputs[0], outputs[0]->my_moins_button()),
+          page_click(*outputs[1], outputs[1]->my_moins_button()),
+          page_click(*outputs[0], outputs[0]->my_plus_button()),
+          page_click(*outputs[1], outputs[1]->my_plus_button()),
+          [&] {
+            input->signals->checked(1, 1);
+            robot::click(input->go_button);
+            return true;
+          },
+      });
+      input->check(&init, &quit, values);
+      EXPECT_FALSE(script.timed_out()) << shown_as;
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 1})) << shown_as;
+    EXPECT_EQ(quit, 0) << shown_as;
+    EXPECT_EQ(values[0], 1) << shown_as;
+    {
+      Script script({[&] {
+        robot::click(input->quit_button);
+        return true;
+      }});
+      input->check(&init, &quit, values);
+      EXPECT_FALSE(script.timed_out()) << shown_as;
+    }
+    EXPECT_EQ(quit, 1) << shown_as;
+  } while (std::next_permutation(std::begin(order), std::end(order)));
 }

@@ -152,10 +152,12 @@ TEST_F(ViewerHeadless, ListFormAndLongLinesAndLongTitles)
   errors_of([&] { viewer.activation(lines, title, ""); });
   lines.clear();  // the viewer keeps its own copy
   EXPECT_EQ(viewer.title_text(), std::string(81, 't'));
-  // 407 characters: 160, one skipped, 160, one skipped, the last 85.
+  // 407 characters: 160, one skipped, 160, one skipped, the last 85; the
+  // pieces after the first keep the fixed-pitch font and show their text
+  // literally.
   const std::string shown = "@f@S14 " + std::string(400, 'x');
-  EXPECT_EQ(viewer.browser_lines(),
-            (std::vector<std::string>{"", shown.substr(0, 160), shown.substr(161, 160), shown.substr(322)}));
+  EXPECT_EQ(viewer.browser_lines(), (std::vector<std::string>{"", shown.substr(0, 160), "@f@S14@." + shown.substr(161, 160),
+                                                              "@f@S14@." + shown.substr(322)}));
   viewer.page_numero(0);
   EXPECT_EQ(viewer.browser_lines().size(), 4u);
 }

@@ -10,6 +10,7 @@
 #include <FL/fl_draw.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,39 @@ Script::Action when_up(OFD_afficheur& v, std::function<void()> act)
   };
 }
 
+// Rows of dark (text) pixels in a picture, grouped into bands of
+// consecutive rows: one band per browser line that shows text.
+struct Band {
+  int top, bottom, left, right;
+};
+
+std::vector<Band> ink_bands(const std::vector<uchar>& rgb, int w, int h)
+{
+  std::vector<Band> bands;
+  bool in_band = false;
+  for (int y = 0; y < h; ++y) {
+    int left = w, right = -1;
+    for (int x = 0; x < w; ++x) {
+      const std::size_t at = static_cast<std::size_t>((y * w + x) * 3);
+      if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 3 * 96) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (right < 0) {
+      in_band = false;
+    } else if (in_band) {
+      Band& b = bands.back();
+      b.bottom = y;
+      b.left = std::min(b.left, left);
+      b.right = std::max(b.right, right);
+    } else {
+      bands.push_back({y, y, left, right});
+      in_band = true;
+    }
+  }
+  return bands;
+}
 
 }  // namespace
 
@@ -200,4 +234,51 @@ TEST_F(ViewerWindow, ExportButtonsWriteFilesAndTellTheUser)
   EXPECT_TRUE(told_text);
   EXPECT_EQ(dir.read("tmp.pdf").substr(0, 9), "%PDF-1.4\n");
   EXPECT_EQ(dir.read("tmp.txt").substr(0, 56), std::string(55, '-') + "\n");
+}
+
+// A row of 154 characters is 161 with the display prefix: its last
+// character is the one skipped, and the next piece begins with what would
+// be browser codes ("@B88" a red background, "@C7" a colour). The piece
+// must show them as text, in the fixed-pitch font of the first piece.
+TEST_F(ViewerWindow, WrappedPiecesShowAtSignsLiterallyInFixedPitch)
+{
+  const std::string tail = "@B88@C7sum = a@b";
+  std::vector<std::string> lines = {"#C 300 ", std::string(154, 'x') + tail};
+  OFD_afficheur viewer(nullptr, 1);
+  // The top of the browser's inside, where its three lines are.
+  const int x = viewer.browser->x() + 4, y = viewer.browser->y() + 4;
+  const int w = viewer.browser->w() - 8, h = 100;
+  std::vector<uchar> seen;
+  Script script({[&] {
+    if (!viewer.window->shown() || viewer.window->damage())
+      return false;  // not drawn yet
+    viewer.window->make_current();
+    uchar* rgb = fl_read_image(nullptr, x, y, w, h);
+    if (rgb)
+      seen.assign(rgb, rgb + w * h * 3);
+    delete[] rgb;
+    screenshot(viewer.window, "viewer_wrapped_line");
+    robot::press(robot::button(viewer.window, "CANCEL"));
+    return true;
+  }});
+  viewer.activation(lines.data(), static_cast<int>(lines.size()), "wrapped", "");
+  EXPECT_FALSE(script.timed_out());
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(w * h * 3));
+
+  uchar r, g, b;
+  Fl::get_color(88, r, g, b);
+  int red = 0;
+  for (std::size_t at = 0; at < seen.size(); at += 3)
+    red += seen[at] == r && seen[at + 1] == g && seen[at + 2] == b;
+  EXPECT_EQ(red, 0);  // no line painted red
+
+  // The empty header line shows nothing; then the row's first piece, then
+  // the continuation, as wide as its sixteen characters in fixed pitch.
+  const std::vector<Band> bands = ink_bands(seen, w, h);
+  ASSERT_EQ(bands.size(), 2u);
+  fl_font(FL_COURIER, 14);
+  const double literal = fl_width(tail.c_str());
+  const int width = bands[1].right - bands[1].left + 1;
+  EXPECT_NEAR(width, literal, fl_width('m'));
+  EXPECT_LT(bands[1].left, 8);  // it begins at the line's start
 }
