@@ -1,17 +1,23 @@
 # Entry points: `make demo` and `make test` each install what is missing,
-# configure and build before they run.
+# configure and build before they run. `make install PREFIX=<dir>` installs
+# the tool, the libraries, their headers and the CMake package (default
+# prefix /usr/local).
 
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_DIR   := build/test
 REL_DIR    := build/release
 BENCH_DIR  := build/bench
+# What building and running the tool needs, and all that `make demo` and
+# `make install` install.
+BUILD_PACKAGES := cmake g++ make libfltk1.3-dev flex libfl-dev bison
 # The real consumers of the generated texts: every writer's output is compiled,
 # simulated or typeset by them in the tests.
 CONSUMERS  := gcc-avr avr-libc arduino-core-avr mono-mcs mono-runtime ghdl libsystemc-dev \
               berkeley-abc yosys texlive-latex-base texlive-latex-recommended \
               texlive-lang-french texlive-fonts-recommended qpdf poppler-utils ghostscript
-PACKAGES   := cmake g++ make libgtest-dev libfltk1.3-dev flex libfl-dev bison xvfb xauth procps \
-              $(CONSUMERS)
+# The tests add GoogleTest, an X server for the windows, ps for the memory
+# probe and the consumers.
+PACKAGES   := $(BUILD_PACKAGES) libgtest-dev xvfb xauth procps $(CONSUMERS)
 BENCH_PACKAGES := libbdd-dev time
 # AFL++ on the tool and libFuzzer (clang) on the expression parser.
 FUZZ_PACKAGES := afl++ clang libclang-rt-14-dev
@@ -19,10 +25,11 @@ FUZZ_DIR   := build/fuzz
 FUZZ_SECONDS ?= 600
 DEMO_CIRCUIT ?= counter
 DEMO_DIAMETER ?= 3
+PREFIX     ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps test demo bench clean fuzz-deps fuzz
+.PHONY: all build-deps deps bench-deps test demo install bench clean fuzz-deps fuzz
 
 all: demo
 
@@ -34,6 +41,9 @@ define install_missing
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 endef
+
+build-deps:
+	$(call install_missing,$(BUILD_PACKAGES))
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -47,7 +57,7 @@ test: deps
 	cd $(TEST_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j$(JOBS) --timeout 600
 
-demo: deps
+demo: build-deps
 	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF
 	cmake --build $(REL_DIR) -j$(JOBS)
 	@if [ -x $(REL_DIR)/tool/trekgen ]; then \
@@ -58,6 +68,11 @@ demo: deps
 	else \
 	  echo "The library built; the trekgen command-line tool is not built yet."; \
 	fi
+
+install: build-deps
+	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF
+	cmake --build $(REL_DIR) -j$(JOBS)
+	cmake --install $(REL_DIR) --prefix $(PREFIX)
 
 bench: bench-deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTREKGEN_TESTS=OFF -DTREKGEN_BENCH=ON
@@ -76,8 +91,8 @@ fuzz: fuzz-deps
 	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link,address,undefined"
 	cmake --build $(FUZZ_DIR)/lib -j$(JOBS) --target bdd
 	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
-	  tests/fuzz/parse_exp_fuzz.cpp $(FUZZ_DIR)/lib/bdd/libbdd.a \
-	  $(FUZZ_DIR)/lib/utilities/libutilities.a -o $(FUZZ_DIR)/parse_exp_fuzz
+	  tests/fuzz/parse_exp_fuzz.cpp $(FUZZ_DIR)/lib/bdd/libtrekgen_bdd.a \
+	  $(FUZZ_DIR)/lib/utilities/libtrekgen_utilities.a -o $(FUZZ_DIR)/parse_exp_fuzz
 	rm -rf $(FUZZ_DIR)/out
 	sh tests/fuzz/run.sh $(FUZZ_SECONDS) $(CURDIR)/$(FUZZ_DIR)/afl/tool/trekgen \
 	  $(CURDIR)/$(FUZZ_DIR)/parse_exp_fuzz $(CURDIR)/$(FUZZ_DIR)/out

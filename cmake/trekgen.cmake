@@ -1,23 +1,50 @@
 # Helpers shared by the layer folders and the test folders.
 
-# trekgen_library(<name> [DEPENDS <targets>...] [EXCLUDE <file names>...])
+include(GNUInstallDirs)
+
+# trekgen_library(<name> [DEPENDS <targets>...] [EXCLUDE <file names>...]
+#                 [INTERNAL_HEADERS <file names>...])
 # Builds every .cpp of the calling folder into a static library <name>.
 # Sources are globbed so that a new file of a layer needs no CMake edit.
+#
+# The library is installed as lib/libtrekgen_<name>.a (a bare libbdd.a would
+# shadow other projects' libraries of that name in a shared prefix) and
+# exported as trekgen::<name>. Every header of the folder but the internal
+# ones goes to include/trekgen/<name>/. Headers include each other from the
+# layer folder on ("bdd/bddpp.h"), so users get both include/ (for
+# <trekgen/bdd/bddpp.h>) and include/trekgen (for the inner includes).
 function(trekgen_library name)
-  cmake_parse_arguments(L "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPENDS;EXCLUDE;INTERNAL_HEADERS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex IN LISTS L_EXCLUDE)
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
+  set(includes $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/trekgen>)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME trekgen_${name})
+    target_include_directories(${name} PUBLIC ${includes})
     target_link_libraries(${name} PUBLIC ${L_DEPENDS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${includes})
     target_link_libraries(${name} INTERFACE ${L_DEPENDS})
   endif()
+  # Archives built with the sanitizers need their run-time libraries in
+  # whatever program links them.
+  if(TREKGEN_SANITIZE)
+    target_link_options(${name} INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+  endif()
+
+  install(TARGETS ${name} EXPORT trekgen_targets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(internal IN LISTS L_INTERNAL_HEADERS)
+    list(REMOVE_ITEM headers ${CMAKE_CURRENT_SOURCE_DIR}/${internal})
+  endforeach()
+  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/trekgen/${name})
 endfunction()
 
 # trekgen_tests(<name> LIBS <targets>... [PROPERTIES <test properties>...])
