@@ -321,8 +321,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     while (!pending.empty()) {
       bdd condition;
       if (!pending.pop(condition)) {
-        diagnostic = "ERROR: the input conditions waiting in a temporary file could not be "
-                     "read back\n";
+        diagnostic = "ERROR: the input conditions waiting in the temporary file " +
+                     pending.file_name() + " could not be read back\n";
         break;
       }
       collector.maybe_collect();
