@@ -297,7 +297,20 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
   // flag, so destroying it leaves the manager alone.
   const int saved_flag = wood->shared_manager;
   wood->shared_manager = 1;
-  Bddexpressionwood* work = new Bddexpressionwood(wood);
+  // The flag comes back and the copy goes however the call ends, memory
+  // that runs out included.
+  struct working_copy {
+    Bddexpressionwood* original;
+    int saved;
+    Bddexpressionwood* copy = nullptr;
+    ~working_copy()
+    {
+      original->shared_manager = saved;
+      delete copy;
+    }
+  } held{wood, saved_flag};
+  held.copy = new Bddexpressionwood(wood);
+  Bddexpressionwood* work = held.copy;
   work->reduce_expressions(state);
 
   conditions.clear();
@@ -321,8 +334,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     while (!pending.empty()) {
       bdd condition;
       if (!pending.pop(condition)) {
-        diagnostic = "ERROR: the input conditions waiting in a temporary file could not be "
-                     "read back\n";
+        diagnostic = "ERROR: the input conditions waiting in the temporary file " +
+                     pending.file_name() + " could not be read back\n";
         break;
       }
       collector.maybe_collect();
@@ -388,8 +401,6 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
   const std::vector<int> none;
   while (keep && decided.conditions() < conditions.size())
     decided.append(count, none, {}, true);
-  wood->shared_manager = saved_flag;
-  delete work;
   return diagnostic.empty();
 }
 

@@ -4,9 +4,11 @@
 // table into one equation and builds the automaton.
 //
 // Use: construct the reader (it becomes the current reader), store a
-// blifFlexLexer on the input stream in `lexer`, call preparse(file name),
-// restart the scanner on the input stream, call parse(trace, level) and, on
-// 0, take `automaton`.
+// blifFlexLexer on the input stream in `lexer`, call preparse(file name) or
+// preparse(the input stream), rewind and restart the scanner on the input
+// stream, call parse(trace, level) and, on 0, take `automaton`. Reading
+// both passes from the one stream reads one file, even when the name is
+// given to another file between them.
 #ifndef TREKGEN_AUTOMATON_PARSE_BLIF_H
 #define TREKGEN_AUTOMATON_PARSE_BLIF_H
 
@@ -109,6 +111,8 @@ class class_blif_parser {
   // is 1 and the declaration and the (zeroed) initial values exist; after a
   // reported overlap of roles preparse_ok is 0 and neither is created.
   int preparse(const char* filename);
+  // The same from a stream, read to its end.
+  int preparse(std::istream& in);
   // Grammar pass: 0 accepted, 1 syntax error, 2 parse stack exhausted.
   int parse(std::fstream& trace, int level);
 

@@ -134,6 +134,11 @@ std::list<std::string> repeated(const std::list<std::string>& names)
 int class_blif_parser::preparse(const char* filename)
 {
   std::ifstream in(filename);
+  return preparse(in);
+}
+
+int class_blif_parser::preparse(std::istream& in)
+{
   blif_signal_names found;
   std::set<std::string> candidates;
 
@@ -215,7 +220,6 @@ int class_blif_parser::preparse(const char* filename)
         break;
     }
   }
-  in.close();
 
   const std::set<std::string> states(found.states.begin(), found.states.end());
   const std::set<std::string> nexts(found.nexts.begin(), found.nexts.end());

@@ -2,12 +2,13 @@
 
 #include "automaton/cube_literals.h"
 
-#include <algorithm>
-#include <utility>
-
-#if defined(__linux__)
 #include <fcntl.h>
-#endif
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -15,19 +16,40 @@ namespace {
 // 2 position + 1 when positive; the count is -1 for the constant 0.
 const std::int32_t zero_mark = -1;
 
+std::uint64_t checksum(const std::vector<std::int32_t>& words)
+{
+  std::uint64_t sum = 0x9e3779b97f4a7c15u ^ words.size();
+  for (const std::int32_t w : words) {
+    sum ^= static_cast<std::uint32_t>(w);
+    sum *= 0xff51afd7ed558ccdu;
+    sum ^= sum >> 29;
+  }
+  return sum;
+}
+
+long system_write(int fd, const void* bytes, std::size_t count, long at)
+{
+  return static_cast<long>(::pwrite(fd, bytes, count, static_cast<off_t>(at)));
+}
+
+long system_read(int fd, void* bytes, std::size_t count, long at)
+{
+  return static_cast<long>(::pread(fd, bytes, count, static_cast<off_t>(at)));
+}
+
 }  // namespace
 
 waiting_conditions::waiting_conditions(bddpp_manager* manager, std::size_t held,
                                        std::size_t block)
     : m_(manager), held_(std::max<std::size_t>(held, 2 * std::max<std::size_t>(block, 1))),
-      block_(std::max<std::size_t>(block, 1))
+      block_(std::max<std::size_t>(block, 1)), calls_{system_write, system_read}
 {
 }
 
 waiting_conditions::~waiting_conditions()
 {
-  if (file_)
-    std::fclose(file_);
+  if (fd_ >= 0)
+    ::close(fd_);
 }
 
 void waiting_conditions::push(const bdd& condition)
@@ -39,6 +61,23 @@ void waiting_conditions::push(const bdd& condition)
   back_.push_back(condition);
   if (back_.size() >= 2 * block_ && !file_refused_)
     spill();
+}
+
+// In the folder TMPDIR names, or /tmp; the name goes as soon as the file is
+// open, so that nothing is left behind however the process ends.
+bool waiting_conditions::open_file()
+{
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = folder && *folder ? folder : "/tmp";
+  if (name.back() != '/')
+    name += '/';
+  name += "trekgen-waiting-XXXXXX";
+  fd_ = ::mkostemp(&name[0], O_CLOEXEC);
+  if (fd_ < 0)
+    return false;
+  ::unlink(name.c_str());
+  file_name_ = name;
+  return true;
 }
 
 bool waiting_conditions::spill()
@@ -62,18 +101,30 @@ bool waiting_conditions::spill()
     }
     words_[at] = static_cast<std::int32_t>(words_.size() - at - 1);
   }
-  if (!file_)
-    file_ = std::tmpfile();
-  const bool written = file_ && std::fseek(file_, write_at_, SEEK_SET) == 0 &&
-                       std::fwrite(words_.data(), sizeof(std::int32_t), words_.size(), file_) ==
-                           words_.size();
-  if (!written) {
-    // The file takes nothing more: what it holds is read back as it is,
-    // the rest waits in memory.
+  if (fd_ < 0 && !open_file()) {
     file_refused_ = true;
     return false;
   }
-  write_at_ += static_cast<long>(words_.size() * sizeof(std::int32_t));
+  // The block counts only once every byte of it is written. A refusal
+  // (ENOSPC, EFBIG, EIO) leaves what the file holds to be read back as it
+  // is, and the rest waits in memory.
+  const char* bytes = reinterpret_cast<const char*>(words_.data());
+  std::size_t left = words_.size() * sizeof(std::int32_t);
+  long at = write_at_;
+  while (left > 0) {
+    const long written = calls_.write(fd_, bytes, left, at);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0 || static_cast<std::size_t>(written) > left) {
+      file_refused_ = true;
+      return false;
+    }
+    bytes += written;
+    left -= static_cast<std::size_t>(written);
+    at += written;
+  }
+  stored_.push_back({write_at_, words_.size(), checksum(words_)});
+  write_at_ = at;
   back_.erase(back_.begin(), back_.begin() + static_cast<std::ptrdiff_t>(block_));
   in_file_ += block_;
   spilled_ += block_;
@@ -82,41 +133,59 @@ bool waiting_conditions::spill()
 
 bool waiting_conditions::refill()
 {
-  // A block is read back a word at a time from the buffer of the stream.
-  if (std::fseek(file_, read_at_, SEEK_SET) != 0)
-    return false;
-  const std::size_t count = std::min(block_, in_file_);
-  auto word = [&](std::int32_t& w) { return std::fread(&w, sizeof w, 1, file_) == 1; };
-  for (std::size_t k = 0; k < count; ++k) {
-    std::int32_t n = 0;
-    if (!word(n))
+  const stored_block block = stored_.front();
+  words_.resize(block.words);
+  char* bytes = reinterpret_cast<char*>(words_.data());
+  std::size_t left = block.words * sizeof(std::int32_t);
+  long at = block.at;
+  while (left > 0) {
+    const long got = calls_.read(fd_, bytes, left, at);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0 || static_cast<std::size_t>(got) > left)
       return false;
+    bytes += got;
+    left -= static_cast<std::size_t>(got);
+    at += got;
+  }
+  if (checksum(words_) != block.sum)
+    return false;
+  // The block holds exactly its conditions, each well formed.
+  std::size_t w = 0;
+  for (std::size_t k = 0; k < block_; ++k) {
+    if (w >= words_.size())
+      return false;
+    const std::int32_t n = words_[w++];
     if (n == zero_mark) {
       front_.push_back(m_->Bdd_zero());
-      read_at_ += static_cast<long>(sizeof n);
       continue;
     }
-    if (n < 0 || n > m_->variables_number)
+    if (n < 0 || n > m_->variables_number || static_cast<std::size_t>(n) > words_.size() - w)
       return false;
-    words_.resize(static_cast<std::size_t>(n));
-    for (std::int32_t& w : words_)
-      if (!word(w) || w < 0 || w / 2 >= m_->variables_number)
+    const std::size_t first = w;
+    w += static_cast<std::size_t>(n);
+    for (std::size_t i = first; i < w; ++i)
+      if (words_[i] < 0 || words_[i] / 2 >= m_->variables_number)
         return false;
     // Built from the bottom, each literal joins in one step.
     bdd cube = m_->Bdd_one();
-    for (auto w = words_.rbegin(); w != words_.rend(); ++w) {
-      const bdd variable = m_->Bdd_var_by_index(*w / 2);
-      cube = m_->Bdd_and(*w % 2 ? variable : m_->Bdd_not(variable), cube);
+    for (std::size_t i = w; i-- > first;) {
+      const bdd variable = m_->Bdd_var_by_index(words_[i] / 2);
+      cube = m_->Bdd_and(words_[i] % 2 ? variable : m_->Bdd_not(variable), cube);
     }
     front_.push_back(cube);
-    read_at_ += static_cast<long>((static_cast<std::size_t>(n) + 1) * sizeof n);
   }
-  in_file_ -= count;
-  if (in_file_ == 0) {
+  if (w != words_.size())
+    return false;
+  stored_.pop_front();
+  in_file_ -= block_;
+  if (stored_.empty()) {
     // Everything read back: the file is written from its start again.
-    read_at_ = 0;
     write_at_ = 0;
     released_ = 0;
+    if (::ftruncate(fd_, 0) != 0) {
+      // Its old bytes stay; no block points at them any more.
+    }
   } else {
     release_read_part();
   }
@@ -131,9 +200,9 @@ void waiting_conditions::release_read_part()
 {
 #if defined(__linux__) && defined(FALLOC_FL_PUNCH_HOLE)
   const long unit = 1L << 20;
-  const long end = read_at_ / unit * unit;
+  const long end = stored_.front().at / unit * unit;
   if (end > released_) {
-    if (fallocate(fileno(file_), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, released_,
+    if (fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, released_,
                   end - released_) == 0)
       released_ = end;
   }
@@ -147,7 +216,9 @@ bool waiting_conditions::pop(bdd& condition)
       if (!refill()) {
         front_.clear();
         back_.clear();
+        stored_.clear();
         in_file_ = 0;
+        file_refused_ = true;
         return false;
       }
     } else {

@@ -4,14 +4,22 @@
 // literals, and its cubes are made again when their turn comes, so that
 // memory stays flat however wide the split grows. Cubes are functions:
 // made again, each is the function that waited, and its texts the same.
+//
+// The file is made in the folder named by TMPDIR (/tmp when it is unset or
+// empty) and unlinked at once. A block counts as waiting in the file only
+// once every byte of it was written; a block read back is checked against
+// its length and checksum, kept in memory, before any of its conditions is
+// handed out. A file that refuses a block (a full disk, a size limit) keeps
+// that block and every later condition in memory.
 #ifndef TREKGEN_AUTOMATON_WAITING_CONDITIONS_H
 #define TREKGEN_AUTOMATON_WAITING_CONDITIONS_H
 
 #include "bdd/bddpp.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
+#include <functional>
+#include <string>
 #include <vector>
 
 class waiting_conditions {
@@ -31,18 +39,37 @@ class waiting_conditions {
   // stays in memory, as the file holds literals only.
   void push(const bdd& condition);
   // The condition at the head of the queue, taken out. False when the
-  // queue is empty, or when the file could not be read back: what it held
-  // is then lost, and the queue left empty.
+  // queue is empty, or when the file could not be read back as it was
+  // written: what it held is then lost, and the queue left empty.
   bool pop(bdd& condition);
   // How many conditions have waited in the file, in all.
   std::size_t spilled() const { return spilled_; }
+  // The path the temporary file had when it was made; empty before.
+  const std::string& file_name() const { return file_name_; }
+
+  // The calls through which the file is written and read: pwrite and pread
+  // by default. Each returns the bytes it moved, or -1 with errno set.
+  struct file_calls {
+    std::function<long(int fd, const void* bytes, std::size_t count, long at)> write;
+    std::function<long(int fd, void* bytes, std::size_t count, long at)> read;
+  };
+  // For tests: a disk that fails where the test wants.
+  void use_file_calls(file_calls calls) { calls_ = std::move(calls); }
 
  private:
+  // A block in the file, as it was written.
+  struct stored_block {
+    long at;             // where it starts in the file
+    std::size_t words;   // its length
+    std::uint64_t sum;   // the checksum of its words
+  };
   // Writes the block at the end of the queue to the file; false, with the
   // block kept in memory, when the file cannot take it.
   bool spill();
-  // Reads the next block of the file to the head of the queue.
+  // Reads the next block of the file to the head of the queue; false when
+  // it does not come back as it was written.
   bool refill();
+  bool open_file();
   // Gives the disk blocks of the part of the file read back to the system.
   void release_read_part();
 
@@ -51,11 +78,13 @@ class waiting_conditions {
   std::size_t block_;
   std::deque<bdd> front_;  // the head: taken from here
   std::deque<bdd> back_;   // the end while conditions wait in the file
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::string file_name_;
+  file_calls calls_;
   bool file_refused_ = false;   // the file failed once: everything stays in memory
+  std::deque<stored_block> stored_;  // the blocks in the file, oldest first
   std::size_t in_file_ = 0;     // conditions in the file, not yet read back
   std::size_t spilled_ = 0;
-  long read_at_ = 0;            // where the next block starts in the file
   long write_at_ = 0;           // where the file ends
   long released_ = 0;           // the file's blocks before this are given back
   std::vector<std::int32_t> words_;

@@ -198,10 +198,15 @@ class conditions_memo {
     e->state = cube_of_entries(automaton.manager_associe(), key.data(), static_cast<long>(key.size()));
     std::list<bdd> conditions;
     copying_buffer copying(std::cerr.rdbuf(), e->trace, trace_limit);
-    std::streambuf* const own = std::cerr.rdbuf(&copying);
+    // The error stream gets its own buffer back however the split ends, an
+    // exception (memory that runs out) included.
+    struct restore_error_stream {
+      std::streambuf* own;
+      ~restore_error_stream() { std::cerr.rdbuf(own); }
+    } restore{std::cerr.rdbuf(&copying)};
     const bool complete =
         automaton.input_conditions(e->state, conditions, diagnostic, e->decided);
-    std::cerr.rdbuf(own);
+    std::cerr.rdbuf(restore.own);
     e->conditions.assign(conditions.begin(), conditions.end());
     if (!complete)
       return nullptr;
