@@ -25,31 +25,6 @@ struct Refusals : TrekgenRun {
     write("toggle.blif", toggle_circuit);
   }
 
-  // The tool run by the shell in the scratch folder: `setup` first (in the
-  // same shell, so that a ulimit holds for the tool), `environment` set,
-  // `redirections` after the usual ones (so that they win), killed after
-  // the time limit.
-  TrekgenResult shell(const std::string& setup, const std::string& environment,
-                      const std::vector<std::string>& args,
-                      const std::string& redirections = "") const
-  {
-    std::string command = "cd " + consumer::quote(dir) + " && " +
-                          (setup.empty() ? std::string() : setup + " && ") + "env -u DISPLAY " +
-                          environment + " timeout -s KILL " + std::to_string(limit_seconds) +
-                          " " + consumer::quote(TREKGEN_BINARY_DIR "/tool/trekgen");
-    for (const std::string& a : args)
-      command += " " + consumer::quote(a);
-    command += " </dev/null >run.out 2>run.err " + redirections;
-    const int raw = std::system(command.c_str());
-    TrekgenResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read("run.out");
-    r.err = read("run.err");
-    std::filesystem::remove(path("run.out"));
-    std::filesystem::remove(path("run.err"));
-    return r;
-  }
-
   void remove(const std::string& name) const { std::filesystem::remove(path(name)); }
 
   // A gate of `inputs` inputs: its diagrams are that deep.

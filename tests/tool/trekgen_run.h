@@ -45,15 +45,26 @@ class TrekgenRun : public ::testing::Test {
   // `out_to` replaces the capture of the standard output (e.g. /dev/full).
   TrekgenResult run(const std::vector<std::string>& args, const std::string& out_to = "") const
   {
-    std::string command = "cd " + quote(dir) + " && env -u DISPLAY " +
+    return shell("", "", args, out_to.empty() ? std::string() : ">" + out_to);
+  }
+
+  // The tool run by the shell in the scratch folder: `setup` first (in the
+  // same shell, so that a ulimit holds for the tool), `environment` set,
+  // `redirections` after the usual ones (so that they win).
+  TrekgenResult shell(const std::string& setup, const std::string& environment,
+                      const std::vector<std::string>& args,
+                      const std::string& redirections = "") const
+  {
+    std::string command = "cd " + quote(dir) + " && " +
+                          (setup.empty() ? std::string() : setup + " && ") + "env -u DISPLAY " +
+                          environment + " " +
                           (limit_seconds > 0
                                ? "timeout -s KILL " + std::to_string(limit_seconds) + " "
                                : std::string()) +
                           quote(TREKGEN_BINARY_DIR "/tool/trekgen");
     for (const std::string& a : args)
       command += " " + quote(a);
-    command += " </dev/null >" + (out_to.empty() ? std::string("run.out") : out_to) +
-               " 2>run.err";
+    command += " </dev/null >run.out 2>run.err " + redirections;
     const int raw = std::system(command.c_str());
     TrekgenResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
