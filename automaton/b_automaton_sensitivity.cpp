@@ -219,12 +219,19 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
     count_ = count;
   const std::size_t stride = packed_bytes(count_);
   const std::size_t per_block = conditions_per_block(count_);
+  // The first block grows with what it holds: a split of a few conditions
+  // takes a few bytes, not a block's worth of address space that would stay
+  // reserved as long as its state is remembered. A split that filled it is
+  // a wide one, and takes its next blocks whole.
   if (conditions_ % per_block == 0) {
     blocks_.emplace_back();
-    blocks_.back().reserve(per_block * stride);
+    if (conditions_ > 0)
+      blocks_.back().reserve(per_block * stride);
   }
   std::string& block = blocks_.back();
   const std::size_t at = block.size();
+  if (at + stride > block.capacity())
+    block.reserve(std::min(per_block * stride, std::max(2 * block.capacity(), 64 * stride)));
   block.resize(at + stride, static_cast<char>(all_open));
   ++conditions_;
   if (none)

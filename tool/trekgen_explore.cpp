@@ -11,6 +11,7 @@
 #include <memory>
 #include <iostream>
 #include <streambuf>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -142,6 +143,8 @@ class copying_buffer : public std::streambuf {
     if (!keeping_)
       return;
     if (copy_.size() + n > limit_) {
+      // A split this large is rare and long: its room goes back to the
+      // system rather than staying at the limit for the rest of the run.
       keeping_ = false;
       std::string().swap(copy_);
       return;
@@ -153,6 +156,48 @@ class copying_buffer : public std::streambuf {
   std::string& copy_;
   std::size_t limit_;
   bool keeping_ = true;
+};
+
+// Texts kept for the whole run, packed end to end in large chunks: the
+// chunks are taken from the system once each and given back together when
+// the run ends, not one text at a time.
+class text_store {
+ public:
+  std::string_view keep(const std::string& text)
+  {
+    if (text.empty())
+      return {};
+    // A text larger than a quarter of a chunk takes a chunk of its own, so
+    // that the rest of the current one is not left empty for it.
+    if (text.size() > chunk / 4)
+      return {copy_to(take(text.size()), text), text.size()};
+    if (room_ < text.size()) {
+      next_ = take(chunk);
+      room_ = chunk;
+    }
+    char* const at = copy_to(next_, text);
+    next_ += text.size();
+    room_ -= text.size();
+    return {at, text.size()};
+  }
+
+ private:
+  static constexpr std::size_t chunk = std::size_t{4} << 20;
+  // Left uninitialised: a page is touched only when a text reaches it.
+  char* take(std::size_t size)
+  {
+    chunks_.emplace_back(new char[size]);
+    return chunks_.back().get();
+  }
+  static char* copy_to(char* at, const std::string& text)
+  {
+    std::copy(text.begin(), text.end(), at);
+    return at;
+  }
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
 };
 
 // What the exploration needs of a state: its input conditions and the
@@ -169,7 +214,7 @@ struct state_conditions {
   std::vector<bdd> conditions;
   b_automaton_decided decided;  // what each condition completed with
   std::vector<step> steps;
-  std::string trace;
+  std::string_view trace;  // in the memo's store; empty when not kept
   std::size_t weight = 0;  // bytes held, roughly
   bool kept = false;       // in the memo: its steps are worth keeping
 };
@@ -188,7 +233,7 @@ class conditions_memo {
   {
     const auto found = known_.find(key);
     if (found != known_.end()) {
-      const std::string& trace = found->second->trace;
+      const std::string_view trace = found->second->trace;
       std::cerr.write(trace.data(), static_cast<std::streamsize>(trace.size()));
       std::cerr.flush();
       return found->second;
@@ -197,7 +242,8 @@ class conditions_memo {
     // The state's cube is made only for a state new to the memo.
     e->state = cube_of_entries(automaton.manager_associe(), key.data(), static_cast<long>(key.size()));
     std::list<bdd> conditions;
-    copying_buffer copying(std::cerr.rdbuf(), e->trace, trace_limit);
+    trace_.clear();
+    copying_buffer copying(std::cerr.rdbuf(), trace_, trace_limit);
     std::streambuf* const own = std::cerr.rdbuf(&copying);
     const bool complete =
         automaton.input_conditions(e->state, conditions, diagnostic, e->decided);
@@ -206,15 +252,14 @@ class conditions_memo {
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
-    e->weight = e->trace.size() + key.size() + (512 + key.size()) * e->conditions.size();
+    e->weight = trace_.size() + key.size() + (512 + key.size()) * e->conditions.size();
     e->weight += e->decided.size();
     if (copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       e->kept = true;
+      e->trace = store_.keep(trace_);
       e->steps.resize(e->conditions.size());
       known_.emplace(key, e);
-    } else {
-      std::string().swap(e->trace);
     }
     return e;
   }
@@ -223,6 +268,9 @@ class conditions_memo {
   static constexpr std::size_t trace_limit = std::size_t{8} << 20;
   std::unordered_map<std::string, std::shared_ptr<state_conditions>> known_;
   std::size_t budget_ = std::size_t{48} << 20;
+  // The trace of the split under way, whose room serves every split.
+  std::string trace_;
+  text_store store_;
 };
 
 // One step of a path: the step's listing line and the state it reached.
@@ -328,6 +376,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::deque<std::shared_ptr<const path_record>> open;
   open.push_back(std::move(root));
   std::vector<const path_record*> chain;
+  state_conditions::step once;
   // What ends every path: an empty line and the separator line.
   const std::string path_end = std::string("\n") + path_separator + "\n";
 
@@ -351,8 +400,8 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       if (m->Bdd_is_tautology(condition, 0))
         continue;
       // A state the memo does not keep is walked once: its steps go as
-      // soon as they are listed.
-      state_conditions::step once;
+      // soon as they are listed, each in the room of the one before.
+      once.made = false;
       state_conditions::step& made = known->kept ? known->steps[i] : once;
       if (!made.made) {
         const bool cube = entries_of(key, condition, step);
