@@ -230,19 +230,33 @@ class conditions_memo {
     // The state's cube is made only for a state new to the memo.
     e->state = cube_of_entries(automaton.manager_associe(), key.data(), static_cast<long>(key.size()));
     std::list<bdd> conditions;
+    // A state met for the first time is only noted: many runs meet most of
+    // their states once (a wide split at every state of a short path), and
+    // keeping them would cost copies and memory that nothing reads. A state
+    // met again is worth keeping.
+    const auto seen = seen_.find(key);
+    const bool again = seen != seen_.end();
+    if (again) {
+      seen_.erase(seen);
+      budget_ += note_weight(key);
+    } else if (note_weight(key) <= budget_) {
+      seen_.insert(key);
+      budget_ -= note_weight(key);
+    }
     trace_.clear();
-    copying_buffer copying(std::cerr.rdbuf(), trace_, trace_limit);
-    std::streambuf* const own = std::cerr.rdbuf(&copying);
+    copying_buffer copying(std::cerr.rdbuf(), trace_, again ? trace_limit : 0);
+    std::streambuf* const own = again ? std::cerr.rdbuf(&copying) : nullptr;
     const bool complete =
         automaton.input_conditions(e->state, conditions, diagnostic, e->decided);
-    std::cerr.rdbuf(own);
+    if (again)
+      std::cerr.rdbuf(own);
     e->conditions.assign(conditions.begin(), conditions.end());
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
     e->weight = trace_.size() + key.size() + (512 + key.size()) * e->conditions.size();
     e->weight += e->decided.size();
-    if (copying.kept() && e->weight <= budget_) {
+    if (again && copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       e->kept = true;
       e->trace = store_.keep(trace_);
@@ -253,8 +267,12 @@ class conditions_memo {
   }
 
  private:
+  // A state noted as met once: its key and the set's own bytes, about.
+  static std::size_t note_weight(const std::string& key) { return key.size() + 64; }
+
   static constexpr std::size_t trace_limit = std::size_t{8} << 20;
   std::unordered_map<std::string, std::shared_ptr<state_conditions>> known_;
+  std::unordered_set<std::string> seen_;
   std::size_t budget_ = std::size_t{48} << 20;
   // The trace of the split under way, whose room serves every split.
   std::string trace_;
