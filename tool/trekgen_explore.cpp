@@ -230,15 +230,18 @@ class conditions_memo {
     // The state's cube is made only for a state new to the memo.
     e->state = cube_of_entries(automaton.manager_associe(), key.data(), static_cast<long>(key.size()));
     std::list<bdd> conditions;
-    // A state met for the first time is only noted: many runs meet most of
-    // their states once (a wide split at every state of a short path), and
-    // keeping them would cost copies and memory that nothing reads. A state
-    // met again is worth keeping.
+    // Past a first few megabytes, a state met for the first time is only
+    // noted: many runs meet most of their states once (a wide split at every
+    // state of a short path), and keeping them all would cost copies and
+    // memory that nothing reads. A state met again is worth keeping. Runs
+    // of few states keep them at once, as they come.
     const auto seen = seen_.find(key);
-    const bool again = seen != seen_.end();
+    bool again = seen != seen_.end();
     if (again) {
       seen_.erase(seen);
       budget_ += note_weight(key);
+    } else if (budget_ + first_meetings > total_budget) {
+      again = true;
     } else if (note_weight(key) <= budget_) {
       seen_.insert(key);
       budget_ -= note_weight(key);
@@ -271,9 +274,12 @@ class conditions_memo {
   static std::size_t note_weight(const std::string& key) { return key.size() + 64; }
 
   static constexpr std::size_t trace_limit = std::size_t{8} << 20;
+  static constexpr std::size_t total_budget = std::size_t{48} << 20;
+  // What the memo may hold of states kept at their first meeting.
+  static constexpr std::size_t first_meetings = std::size_t{4} << 20;
   std::unordered_map<std::string, std::shared_ptr<state_conditions>> known_;
   std::unordered_set<std::string> seen_;
-  std::size_t budget_ = std::size_t{48} << 20;
+  std::size_t budget_ = total_budget;
   // The trace of the split under way, whose room serves every split.
   std::string trace_;
   text_store store_;
