@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -19,27 +20,83 @@
 
 namespace {
 
-// The trace's sum of products of f. Nearly every function traced is a
-// cube, which is its own and only sum of products: its text is read off its
-// nodes, without the search for prime implicants (whose cost grows much
-// faster than the cube) and without a value array per text.
+// The trace's sum of products of f, appended to `text`. Nearly every
+// function traced is a cube, which is its own and only sum of products: its
+// text is read off its nodes, without the search for prime implicants
+// (whose cost grows much faster than the cube) and without a value array
+// per text.
+void append_trace_text(bddpp_manager* m, const bdd& f, std::string& text)
+{
+  if (!append_cube_product_text(f, ".", "!", "", text))
+    text += m->Print_sop_to_String("+", ".", "!", "", f, 2);
+}
+
 std::string trace_text(bddpp_manager* m, const bdd& f)
 {
   std::string text;
-  if (cube_product_text(f, ".", "!", "", text))
-    return text;
-  return m->Print_sop_to_String("+", ".", "!", "", f, 2);
+  append_trace_text(m, f, text);
+  return text;
 }
 
-// The debug text of f (" + " and " . " between cubes and literals).
-void trace_debug(std::ostream& out, const bdd& f)
+// The debug text of f (" + " and " . " between cubes and literals):
+// appended to `line` for a cube; written to the stream, after the line,
+// otherwise.
+void trace_debug(std::ostream& out, const bdd& f, std::string& line)
 {
-  std::string text;
-  if (cube_product_text(f, " . ", "!", "", text))
-    out << text;
-  else
-    Print_debug_bdd(out, f);
+  if (append_cube_product_text(f, " . ", "!", "", line))
+    return;
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  line.clear();
+  Print_debug_bdd(out, f);
 }
+
+// The texts of the conditions a split pushed, kept for their turn, when the
+// trace names them again: each text is made once. The queue is first in
+// first out, so the texts kept are those of a run of consecutive pushes,
+// in one buffer; a push that finds the buffer full, or that does not
+// follow the run, keeps nothing, and its condition's text is made again.
+class pushed_texts {
+ public:
+  // The text of push number `push`.
+  void keep(std::size_t push, const std::string& text, std::size_t from)
+  {
+    if (lengths_.empty()) {
+      first_ = push;
+      start_ = 0;
+      bytes_.clear();
+    }
+    const std::size_t n = text.size() - from;
+    if (push != first_ + lengths_.size() || bytes_.size() - start_ + n > limit)
+      return;
+    if (start_ > limit / 2) {
+      // What was taken goes: the buffer holds at most twice the limit.
+      bytes_.erase(0, start_);
+      start_ = 0;
+    }
+    bytes_.append(text, from, n);
+    lengths_.push_back(n);
+  }
+  // Appends the text of the condition taken as number `pop` (the number it
+  // was pushed as): false when it was not kept.
+  bool take(std::size_t pop, std::string& text)
+  {
+    if (lengths_.empty() || pop != first_)
+      return false;
+    const std::size_t n = lengths_.front();
+    text.append(bytes_, start_, n);
+    start_ += n;
+    lengths_.pop_front();
+    ++first_;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t limit = std::size_t{4} << 20;
+  std::string bytes_;
+  std::size_t start_ = 0;
+  std::deque<std::size_t> lengths_;
+  std::size_t first_ = 0;
+};
 
 void trace_sop(bddpp_manager* m, const bdd& f)
 {
@@ -167,12 +224,15 @@ bool split_progresses(bddpp_manager* m, const bdd& condition, const std::list<bd
   return true;
 }
 
-// One line of the trace, written at once.
+// One line of the trace, written at once; the stream flushed after it (a
+// stream that flushes at every write, as the error stream does, is not
+// flushed twice).
 void trace_line(std::string& line)
 {
   line += '\n';
   std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
-  std::cerr.flush();
+  if (!(std::cerr.flags() & std::ios::unitbuf))
+    std::cerr.flush();
 }
 
 // The evaluation's own words for a variable it cannot decide.
@@ -219,12 +279,19 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
     count_ = count;
   const std::size_t stride = packed_bytes(count_);
   const std::size_t per_block = conditions_per_block(count_);
+  // The first block grows with what it holds: a split of a few conditions
+  // takes a few bytes, not a block's worth of address space that would stay
+  // reserved as long as its state is remembered. A split that filled it is
+  // a wide one, and takes its next blocks whole.
   if (conditions_ % per_block == 0) {
     blocks_.emplace_back();
-    blocks_.back().reserve(per_block * stride);
+    if (conditions_ > 0)
+      blocks_.back().reserve(per_block * stride);
   }
   std::string& block = blocks_.back();
   const std::size_t at = block.size();
+  if (at + stride > block.capacity())
+    block.reserve(std::min(per_block * stride, std::max(2 * block.capacity(), 64 * stride)));
   block.resize(at + stride, static_cast<char>(all_open));
   ++conditions_;
   if (none)
@@ -330,7 +397,11 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     waiting_conditions pending(m);
     node_collector collector(m);
     pending.push(m->Bdd_one());
+    std::size_t pushes = 1;
+    std::size_t pops = 0;
+    pushed_texts texts;
     std::string line;
+    std::string text;
     while (!pending.empty()) {
       bdd condition;
       if (!pending.pop(condition)) {
@@ -339,9 +410,12 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         break;
       }
       collector.maybe_collect();
-      const std::string text = trace_text(m, condition);
+      text.clear();
+      if (!texts.take(pops++, text))
+        append_trace_text(m, condition, text);
       line = "---> ";
-      line += std::to_string(pending.size());
+      char number[24];
+      line.append(number, std::to_chars(number, number + sizeof number, pending.size()).ptr);
       line += ": ";
       line += text;
       trace_line(line);
@@ -364,9 +438,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           known.append_to(decided, count);
         continue;
       }
-      std::cerr << "evaluation impossible pour: ";
-      trace_debug(std::cerr, rest);
-      std::cerr << std::endl;
+      line = "evaluation impossible pour: ";
+      trace_debug(std::cerr, rest, line);
+      trace_line(line);
       // The split must leave cubes: restricting by anything else would
       // merge the behaviours of its paths. So the implicant e = l1.l2...
       // is followed by !l1, l1.!l2, ... rather than by !e.
@@ -390,7 +464,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       for (const bdd& part : parts) {
         pending.push(part);
         line = "   empilement de ";
-        line += trace_text(m, part);
+        const std::size_t from = line.size();
+        append_trace_text(m, part, line);
+        texts.keep(pushes++, line, from);
         trace_line(line);
       }
     }

@@ -81,36 +81,73 @@ bool for_each_cube_literal(const bdd& f, Literal literal)
 // The text the engine's sum-of-products writer gives a cube under the
 // strategies 1 and 2, which cover a cube by itself: the literals by
 // position joined by `and_op`, a negative one between `not_prefix` and
-// `not_suffix`; "1" for the constant 1 and "0" for the constant 0. False,
-// with `text` unspecified, when f is neither a cube nor a constant.
-inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_prefix,
-                              const char* not_suffix, std::string& text)
+// `not_suffix`; "1" for the constant 1 and "0" for the constant 0. Appended
+// to `text`: false, with `text` as it was, when f is neither a cube nor a
+// constant. The literals are read first and the text grows once, so that a
+// buffer used again takes the text without any allocation.
+inline bool append_cube_product_text(const bdd& f, const char* and_op, const char* not_prefix,
+                                     const char* not_suffix, std::string& text)
 {
-  text.clear();
   const bdd_node* x = f.node();
   const bddpp_manager* m = x ? x->manager() : nullptr;
   if (!m)
     return false;
   if (x == m->constant_node) {
-    text = f.link_type() == 1 ? "1" : "0";
+    text += f.link_type() == 1 ? '1' : '0';
     return true;
   }
-  // The operators' lengths are taken once, not at every literal.
+  struct literal {
+    const std::string* name;
+    bool positive;
+  };
+  // One walk per text, and the walk's room stays with the thread.
+  thread_local std::vector<literal> literals;
+  literals.clear();
+  std::size_t names = 0;
+  std::size_t negatives = 0;
+  const bool cube = for_each_cube_literal(f, [&](long position, bool positive) {
+    const std::string* name = &m->names[m->creation_numbers[position]];
+    literals.push_back({name, positive});
+    names += name->size();
+    negatives += positive ? 0 : 1;
+  });
+  if (!cube)
+    return false;
+  // The operators' lengths are taken once per text, not at every literal.
   const std::size_t and_length = std::char_traits<char>::length(and_op);
   const std::size_t not_length = std::char_traits<char>::length(not_prefix);
   const std::size_t suffix_length = std::char_traits<char>::length(not_suffix);
+  const std::size_t start = text.size();
+  text.resize(start + names + (literals.size() - 1) * and_length +
+              negatives * (not_length + suffix_length));
+  char* out = &text[start];
   bool first = true;
-  const bool cube = for_each_cube_literal(f, [&](long position, bool positive) {
-    if (!first)
-      text.append(and_op, and_length);
+  for (const literal& l : literals) {
+    if (!first) {
+      std::char_traits<char>::copy(out, and_op, and_length);
+      out += and_length;
+    }
     first = false;
-    if (!positive)
-      text.append(not_prefix, not_length);
-    text += m->names[m->creation_numbers[position]];
-    if (!positive)
-      text.append(not_suffix, suffix_length);
-  });
-  return cube;
+    if (!l.positive) {
+      std::char_traits<char>::copy(out, not_prefix, not_length);
+      out += not_length;
+    }
+    std::char_traits<char>::copy(out, l.name->data(), l.name->size());
+    out += l.name->size();
+    if (!l.positive) {
+      std::char_traits<char>::copy(out, not_suffix, suffix_length);
+      out += suffix_length;
+    }
+  }
+  return true;
+}
+
+// The same text in `text` alone.
+inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_prefix,
+                              const char* not_suffix, std::string& text)
+{
+  text.clear();
+  return append_cube_product_text(f, and_op, not_prefix, not_suffix, text);
 }
 
 // The constant that f restricted by a value array is, when the walk from

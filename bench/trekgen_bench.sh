@@ -3,7 +3,9 @@
 # project and, when the public circuits sit next to the checkout, a few of
 # them; reports the paths found, the time, the paths per second and the
 # peak memory of each run; then trekgen_vs_copy.sh times the tool against
-# copying its output on the public circuits.
+# copying its output on the public circuits (and those of the folder that
+# BENCH_CIRCUITS names), and trekgen_inf_memory.sh follows the memory of
+# "inf" runs over a minute.
 #
 # usage: trekgen_bench.sh <trekgen binary> <source folder>
 trekgen=$1
@@ -63,3 +65,4 @@ else
 fi
 
 sh "$source/bench/trekgen_vs_copy.sh" "$trekgen" "$source"
+sh "$source/bench/trekgen_inf_memory.sh" "$trekgen" "$source"

@@ -12,12 +12,16 @@
 # file is capped at 4 GiB (ulimit -f) so that no run fills the disk; a run
 # stopped there says so the same way.
 #
+# Circuits are looked for in the folder that BENCH_CIRCUITS names, when it
+# is set (for circuits such as s382 and s641 that the public folder lacks),
+# then among the public circuits.
+#
 # usage: trekgen_vs_copy.sh <trekgen binary> <source folder>
 trekgen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source=$2
 public=$source/../shared/circuits
-if [ ! -d "$public" ]; then
-  echo "(no public circuits at $public: no trekgen-vs-copy lines)"
+if [ ! -d "$public" ] && [ ! -d "${BENCH_CIRCUITS:-}" ]; then
+  echo "(no public circuits at $public and no BENCH_CIRCUITS folder: no trekgen-vs-copy lines)"
   exit 0
 fi
 if [ ! -x /usr/bin/time ]; then
@@ -36,11 +40,18 @@ run() {
   circuit=$1
   diameter=$2
   limit=${3:-0}
-  if [ ! -f "$public/$circuit.blif" ]; then
-    echo "(no $circuit.blif at $public: no trekgen-vs-copy line for it)"
+  file=""
+  for dir in "${BENCH_CIRCUITS:-}" "$public"; do
+    if [ -n "$dir" ] && [ -f "$dir/$circuit.blif" ]; then
+      file="$dir/$circuit.blif"
+      break
+    fi
+  done
+  if [ -z "$file" ]; then
+    echo "(no $circuit.blif in BENCH_CIRCUITS or $public: no trekgen-vs-copy line for it)"
     return
   fi
-  cp "$public/$circuit.blif" "$work/" || return
+  cp "$file" "$work/" || return
   best_s=""
   best_copy=""
   best_peak=""

@@ -11,6 +11,7 @@
 #include <memory>
 #include <iostream>
 #include <streambuf>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -89,29 +90,17 @@ bool entries_of(const std::string& state, const bdd& condition, std::vector<int>
   return cube && agrees;
 }
 
-// Whether the state whose entries lead `values` implies `reached`. With
-// every entry determined the state is a point, and implying is taking the
-// value there; otherwise the cube is made and asked.
-bool visited(bddpp_manager* m, const bdd& reached, const int* values, long state_count)
+// The listing text of a function, appended: a cube's product read off its
+// nodes, any other function's cover from the engine.
+void append_listing_text(bddpp_manager* m, const bdd& f, std::string& text)
 {
-  for (long p = 0; p < state_count; ++p)
-    if (values[p] != 0 && values[p] != 1)
-      return m->Bdd_imply(cube_of_entries(m, values, state_count), reached) != 0;
-  return m->Bdd_eval_for_literal(reached, const_cast<int*>(values)) == 1;
-}
-
-// The listing text of a function: a cube's product read off its nodes,
-// any other function's cover from the engine.
-std::string listing_text(bddpp_manager* m, const bdd& f)
-{
-  std::string text;
-  if (cube_product_text(f, " and ", "not ", "", text))
-    return text;
-  return m->Print_sop_to_String(" or ", " and ", "not ", "", f, 1);
+  if (!append_cube_product_text(f, " and ", "not ", "", text))
+    text += m->Print_sop_to_String(" or ", " and ", "not ", "", f, 1);
 }
 
 // Passes everything written to another buffer on at once, and keeps a copy
-// up to a size; past it the copy is dropped and no more is kept.
+// up to a size; past it the copy is dropped and no more is kept. Below the
+// size, the copy's room stays with it for the next one.
 class copying_buffer : public std::streambuf {
  public:
   copying_buffer(std::streambuf* target, std::string& copy, std::size_t limit)
@@ -142,6 +131,8 @@ class copying_buffer : public std::streambuf {
     if (!keeping_)
       return;
     if (copy_.size() + n > limit_) {
+      // A split this large is rare and long: its room goes back to the
+      // system rather than staying at the limit for the rest of the run.
       keeping_ = false;
       std::string().swap(copy_);
       return;
@@ -153,6 +144,48 @@ class copying_buffer : public std::streambuf {
   std::string& copy_;
   std::size_t limit_;
   bool keeping_ = true;
+};
+
+// Texts kept for the whole run, packed end to end in large chunks: the
+// chunks are taken from the system once each and given back together when
+// the run ends, not one text at a time.
+class text_store {
+ public:
+  std::string_view keep(const std::string& text)
+  {
+    if (text.empty())
+      return {};
+    // A text larger than a quarter of a chunk takes a chunk of its own, so
+    // that the rest of the current one is not left empty for it.
+    if (text.size() > chunk / 4)
+      return {copy_to(take(text.size()), text), text.size()};
+    if (room_ < text.size()) {
+      next_ = take(chunk);
+      room_ = chunk;
+    }
+    char* const at = copy_to(next_, text);
+    next_ += text.size();
+    room_ -= text.size();
+    return {at, text.size()};
+  }
+
+ private:
+  static constexpr std::size_t chunk = std::size_t{4} << 20;
+  // Left uninitialised: a page is touched only when a text reaches it.
+  char* take(std::size_t size)
+  {
+    chunks_.emplace_back(new char[size]);
+    return chunks_.back().get();
+  }
+  static char* copy_to(char* at, const std::string& text)
+  {
+    std::copy(text.begin(), text.end(), at);
+    return at;
+  }
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
 };
 
 // What the exploration needs of a state: its input conditions and the
@@ -169,7 +202,7 @@ struct state_conditions {
   std::vector<bdd> conditions;
   b_automaton_decided decided;  // what each condition completed with
   std::vector<step> steps;
-  std::string trace;
+  std::string_view trace;  // in the memo's store; empty when not kept
   std::size_t weight = 0;  // bytes held, roughly
   bool kept = false;       // in the memo: its steps are worth keeping
 };
@@ -188,7 +221,7 @@ class conditions_memo {
   {
     const auto found = known_.find(key);
     if (found != known_.end()) {
-      const std::string& trace = found->second->trace;
+      const std::string_view trace = found->second->trace;
       std::cerr.write(trace.data(), static_cast<std::streamsize>(trace.size()));
       std::cerr.flush();
       return found->second;
@@ -197,51 +230,198 @@ class conditions_memo {
     // The state's cube is made only for a state new to the memo.
     e->state = cube_of_entries(automaton.manager_associe(), key.data(), static_cast<long>(key.size()));
     std::list<bdd> conditions;
-    copying_buffer copying(std::cerr.rdbuf(), e->trace, trace_limit);
+    // Past a first few megabytes, a state met for the first time is only
+    // noted: many runs meet most of their states once (a wide split at every
+    // state of a short path), and keeping them all would cost copies and
+    // memory that nothing reads. A state met again is worth keeping. Runs
+    // of few states keep them at once, as they come.
+    const auto seen = seen_.find(key);
+    bool again = seen != seen_.end();
+    if (again) {
+      seen_.erase(seen);
+      budget_ += note_weight(key);
+    } else if (budget_ + first_meetings > total_budget) {
+      again = true;
+    } else if (note_weight(key) <= budget_) {
+      seen_.insert(key);
+      budget_ -= note_weight(key);
+    }
+    trace_.clear();
+    copying_buffer copying(std::cerr.rdbuf(), trace_, again ? trace_limit : 0);
     // The error stream gets its own buffer back however the split ends, an
     // exception (memory that runs out) included.
     struct restore_error_stream {
       std::streambuf* own;
-      ~restore_error_stream() { std::cerr.rdbuf(own); }
-    } restore{std::cerr.rdbuf(&copying)};
+      ~restore_error_stream()
+      {
+        if (own)
+          std::cerr.rdbuf(own);
+      }
+    } restore{again ? std::cerr.rdbuf(&copying) : nullptr};
     const bool complete =
         automaton.input_conditions(e->state, conditions, diagnostic, e->decided);
-    std::cerr.rdbuf(restore.own);
+    if (restore.own) {
+      std::cerr.rdbuf(restore.own);
+      restore.own = nullptr;
+    }
     e->conditions.assign(conditions.begin(), conditions.end());
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
-    e->weight = e->trace.size() + key.size() + (512 + key.size()) * e->conditions.size();
+    e->weight = trace_.size() + key.size() + (512 + key.size()) * e->conditions.size();
     e->weight += e->decided.size();
-    if (copying.kept() && e->weight <= budget_) {
+    if (again && copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       e->kept = true;
+      e->trace = store_.keep(trace_);
       e->steps.resize(e->conditions.size());
       known_.emplace(key, e);
-    } else {
-      std::string().swap(e->trace);
     }
     return e;
   }
 
  private:
+  // A state noted as met once: its key and the set's own bytes, about.
+  static std::size_t note_weight(const std::string& key) { return key.size() + 64; }
+
   static constexpr std::size_t trace_limit = std::size_t{8} << 20;
+  static constexpr std::size_t total_budget = std::size_t{48} << 20;
+  // What the memo may hold of states kept at their first meeting.
+  static constexpr std::size_t first_meetings = std::size_t{4} << 20;
   std::unordered_map<std::string, std::shared_ptr<state_conditions>> known_;
-  std::size_t budget_ = std::size_t{48} << 20;
+  std::unordered_set<std::string> seen_;
+  std::size_t budget_ = total_budget;
+  // The trace of the split under way, whose room serves every split.
+  std::string trace_;
+  text_store store_;
 };
 
 // One step of a path: the step's listing line and the state it reached.
 // A record shares the steps before it with its parent.
 struct path_record {
   std::shared_ptr<const path_record> parent;
-  std::string line;          // empty for the initial state
-  std::string state;         // the state entries 0, 1 or 2, as bytes
-  bdd reached;               // the states the path visited ("inf" only)
+  std::string line;   // empty for the initial state
+  std::string state;  // the state entries 0, 1 or 2, as bytes
   long steps = 0;
-  // The listing of the path up to here, after its "PATH:" line: made when
-  // its first path is written, for all the others.
-  mutable std::string listing;
-  mutable bool listed = false;
+};
+
+// Whether state entries (as bytes) fix every state variable.
+bool is_point(const std::string& state)
+{
+  return std::find(state.begin(), state.end(), char{2}) == state.end();
+}
+
+// The path of the record being explored, from the initial state: its
+// listing so far, and the states it visited (kept for "inf" only). The
+// exploration is depth first, so the next record taken is a child of a
+// record on this path: the path loses what lies below that parent and
+// gains the record, and each record joins and leaves it once.
+class current_path {
+ public:
+  current_path(bddpp_manager* m, long state_count, bool visits, std::string initial_line)
+      : m_(m), state_count_(state_count), visits_(visits), initial_(std::move(initial_line))
+  {
+  }
+
+  // Makes `r` the end of the path.
+  void go_to(const std::shared_ptr<const path_record>& r)
+  {
+    // Up from r to the first record on the path: its parent, but for the
+    // initial state.
+    std::size_t keep = 0;
+    for (std::shared_ptr<const path_record> at = r; at; at = at->parent) {
+      const std::size_t depth = static_cast<std::size_t>(at->steps);
+      if (depth < records_.size() && records_[depth] == at) {
+        keep = depth + 1;
+        break;
+      }
+      tail_.push_back(at);
+    }
+    while (records_.size() > keep)
+      leave();
+    for (auto t = tail_.rbegin(); t != tail_.rend(); ++t)
+      join(std::move(*t));
+    tail_.clear();
+  }
+
+  // Whether the point or cube of the state entries lies within the states
+  // of the path.
+  bool visited(const std::string& state, std::vector<int>& values)
+  {
+    if (cubes_ == 0 && is_point(state))
+      return points_.count(state) != 0;
+    // A state that leaves a variable unknown may lie within several states
+    // of the path and in none of them alone, and a point may lie within
+    // such a state: the union answers. (A latch that no equation gives
+    // leaves every state after the first unknown; other circuits never
+    // come here.)
+    bdd reached = m_->Bdd_zero();
+    for (const auto& r : records_)
+      reached = m_->Bdd_or(reached, cube_of_entries(m_, r->state.data(), state_count_));
+    std::copy(state.begin(), state.end(), values.begin());
+    if (is_point(state))
+      return m_->Bdd_eval_for_literal(reached, values.data()) == 1;
+    return m_->Bdd_imply(cube_of_entries(m_, values.data(), state_count_), reached) != 0;
+  }
+
+  // The listing of the path: the initial state's line (with states), then
+  // one line per step.
+  const std::string& listing()
+  {
+    while (listed_ < records_.size()) {
+      listing_ += records_[listed_]->line;
+      ends_.push_back(listing_.size());
+      ++listed_;
+    }
+    return listing_;
+  }
+
+ private:
+  void join(std::shared_ptr<const path_record> r)
+  {
+    if (visits_) {
+      if (is_point(r->state))
+        ++points_[r->state];
+      else
+        ++cubes_;
+    }
+    records_.push_back(std::move(r));
+  }
+  void leave()
+  {
+    const path_record& r = *records_.back();
+    if (visits_) {
+      if (!is_point(r.state)) {
+        --cubes_;
+      } else {
+        const auto found = points_.find(r.state);
+        if (--found->second == 0)
+          points_.erase(found);
+      }
+    }
+    records_.pop_back();
+    if (listed_ > records_.size()) {
+      listed_ = records_.size();
+      ends_.resize(listed_);
+      listing_.resize(listed_ ? ends_.back() : initial_.size());
+    }
+  }
+
+  bddpp_manager* m_;
+  long state_count_;
+  bool visits_;
+  std::string initial_;
+  std::vector<std::shared_ptr<const path_record>> records_;  // by depth
+  std::vector<std::shared_ptr<const path_record>> tail_;
+  // The point states of the path, with how many times each is on it, and
+  // how many states leave a variable unknown.
+  std::unordered_map<std::string, long> points_;
+  long cubes_ = 0;
+  // The listing of records_[0 .. listed_), with where each record's line
+  // ends; it starts with the initial state's line.
+  std::string listing_ = initial_;
+  std::vector<std::size_t> ends_;
+  std::size_t listed_ = 0;
 };
 
 // Texts of the listing made from value arrays, by position.
@@ -319,8 +499,6 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   for (long p = 0; p < state_count; ++p)
     root->state.push_back(static_cast<char>(step[static_cast<std::size_t>(p)]));
   const bool inf = diameter == -1;
-  if (inf)
-    root->reached = cube_of_entries(m, step.data(), state_count);
   std::string initial_line;
   if (with_states) {
     initial_line = "initial state: ";
@@ -332,13 +510,15 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   node_collector collector(m);
   std::deque<std::shared_ptr<const path_record>> open;
   open.push_back(std::move(root));
-  std::vector<const path_record*> chain;
+  current_path path(m, state_count, inf, initial_line);
+  state_conditions::step once;
   // What ends every path: an empty line and the separator line.
   const std::string path_end = std::string("\n") + path_separator + "\n";
 
   while (!open.empty()) {
     const std::shared_ptr<const path_record> parent = std::move(open.back());
     open.pop_back();
+    path.go_to(parent);
     collector.maybe_collect();
     const std::string& key = parent->state;
     std::string diagnostic;
@@ -356,8 +536,8 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       if (m->Bdd_is_tautology(condition, 0))
         continue;
       // A state the memo does not keep is walked once: its steps go as
-      // soon as they are listed.
-      state_conditions::step once;
+      // soon as they are listed, each in the room of the one before.
+      once.made = false;
       state_conditions::step& made = known->kept ? known->steps[i] : once;
       if (!made.made) {
         const bool cube = entries_of(key, condition, step);
@@ -384,7 +564,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
           return result;
         }
         made.line = "- ";
-        made.line += listing_text(m, condition);
+        append_listing_text(m, condition, made.line);
         made.line += "  ---> ";
         texts.outputs(outcome.data(), made.line);
         made.line += " ::";
@@ -397,40 +577,25 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         made.made = true;
       }
       const long steps = parent->steps + 1;
-      bool more = steps < diameter;
-      if (inf) {
-        std::copy(made.next.begin(), made.next.end(), outcome.begin());
-        more = !visited(m, parent->reached, outcome.data(), state_count);
-      }
-
+      const bool more = inf ? !path.visited(made.next, outcome) : steps < diameter;
       if (more) {
         auto child = std::make_shared<path_record>();
         child->parent = parent;
         child->line = made.line;
         child->state = made.next;
         child->steps = steps;
-        if (inf)
-          child->reached = m->Bdd_or(parent->reached, cube_of_entries(m, made.next.data(), static_cast<long>(made.next.size())));
         open.push_back(std::move(child));
         continue;
       }
-      if (!parent->listed) {
-        chain.clear();
-        for (const path_record* r = parent.get(); r->parent; r = r->parent.get())
-          chain.push_back(r);
-        parent->listing = initial_line;
-        for (auto r = chain.rbegin(); r != chain.rend(); ++r)
-          parent->listing += (*r)->line;
-        parent->listed = true;
-      }
       // The pieces go to the stream's buffer as they are, not put together
       // first: every byte of a listing is copied once less.
+      const std::string& prefix = path.listing();
       char head[32] = "PATH: ";
       char* const digits = head + 6;
       char* end = std::to_chars(digits, head + sizeof head - 1, ++result.paths).ptr;
       *end++ = '\n';
       if (!put(listing, head, static_cast<std::size_t>(end - head)) ||
-          !put(listing, parent->listing.data(), parent->listing.size()) ||
+          !put(listing, prefix.data(), prefix.size()) ||
           !put(listing, made.line.data(), made.line.size()) ||
           !put(listing, path_end.data(), path_end.size())) {
         result.outcome = trekgen_exploration::listing_failed;

@@ -1,10 +1,13 @@
 #include "automaton/b_automaton.h"
+#include "automaton/cube_literals.h"
 #include "tests/automaton/automaton_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <list>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +123,50 @@ TEST(InputSensitivity, VariantFollowsTheDependenciesOfOneVariable)
             "call sensibilite_entrees()\nSENSIBILITE ENTREES pour ETAT:\n!s\n"
             "---> 0: 1\nsensibilite terminee ...\n");
   EXPECT_EQ(conditions, std::list<bdd>{b.m->Bdd_one()});
+}
+
+
+// A split over 17 inputs, breadth first, leaves 2^17 conditions waiting at
+// its widest, whose texts outgrow what is kept of them between their push
+// and their turn: every condition is named the same when it is pushed, when
+// it is taken and when it is added, and names the cube it is.
+TEST(InputSensitivity, WideSplitNamesEveryConditionAlike)
+{
+  std::list<std::string> inputs, outputs;
+  const int n = 17;
+  for (int i = 0; i < n; ++i) {
+    inputs.push_back("input_" + std::to_string(i));
+    outputs.push_back("o" + std::to_string(i));
+  }
+  AutomatonBuilder b{{}, inputs, outputs};
+  for (int i = 0; i < n; ++i)
+    b.eq("o" + std::to_string(i), b.v("input_" + std::to_string(i)));
+  b_automaton* a = b.build();
+  std::list<bdd> conditions;
+  const std::string trace =
+      trace_of([&] { conditions = a->old_sensibilite_entrees(b.m->Bdd_one()); });
+  ASSERT_EQ(conditions.size(), std::size_t{1} << n);
+
+  std::vector<std::string> pushed{"1"}, taken, added;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("   empilement de ", 0) == 0)
+      pushed.push_back(line.substr(17));
+    else if (line.rfind("---> ", 0) == 0)
+      taken.push_back(line.substr(line.find(": ") + 2));
+    else if (line.rfind("Adding :", 0) == 0)
+      added.push_back(line.substr(8));
+  }
+  ASSERT_EQ(taken.size(), pushed.size());
+  for (std::size_t k = 0; k < taken.size(); ++k)
+    ASSERT_EQ(taken[k], pushed[k]) << "condition " << k;
+  ASSERT_EQ(added.size(), conditions.size());
+  std::size_t k = 0;
+  for (const bdd& c : conditions) {
+    std::string text;
+    ASSERT_TRUE(cube_product_text(c, ".", "!", "", text));
+    ASSERT_EQ(added[k++], text);
+  }
 }
 
 }  // namespace
