@@ -1,5 +1,6 @@
 // The dialogs in real windows (the suite runs under a virtual X server).
 #include "dialogs/formspp.h"
+#include "tests/test_environment.h"
 #include "tests/dialogs/robot.h"
 
 #include <FL/Fl_Multi_Browser.H>
@@ -23,7 +24,7 @@ protected:
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
 };
 
