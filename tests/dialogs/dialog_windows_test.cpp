@@ -77,6 +77,17 @@ std::string read_file(const std::string& name)
 
 }  // namespace
 
+// A script that ran out of patience ends the dialogs shown after that too,
+// so that a test whose action came too late fails instead of hanging.
+TEST_F(DialogWindows, ScriptOutOfPatienceEndsLaterDialogsToo)
+{
+  Script script({[] { return false; }}, 5);
+  fl_show_Smessages("first");
+  EXPECT_TRUE(script.timed_out());
+  fl_show_Smessages("second");
+  fl_show_Sbigmessages("third", 20);
+}
+
 TEST_F(DialogWindows, MessageAndAlertShowPercentTextLiterally)
 {
   const std::string text = "disk 50%s full %d";
