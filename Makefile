@@ -51,10 +51,16 @@ deps:
 bench-deps: deps
 	$(call install_missing,$(BENCH_PACKAGES))
 
+# The run provides the display and ps, so a test that lacks them fails rather
+# than skips. The window tests take the X server one at a time and it often has
+# no client between two of them: -noreset keeps it from resetting then, when
+# it would drop the next test's connection and leave that test without a
+# display.
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTREKGEN_SANITIZE=ON -DTREKGEN_TESTS=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
-	cd $(TEST_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	cd $(TEST_DIR) && TREKGEN_TEST_REQUIRED="display ps" \
+	  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
 	  ctest --output-on-failure -j$(JOBS) --timeout 600
 
 demo: build-deps

@@ -1,5 +1,6 @@
 // The dialogs in real windows (the suite runs under a virtual X server).
 #include "dialogs/formspp.h"
+#include "tests/test_environment.h"
 #include "tests/dialogs/robot.h"
 
 #include <FL/Fl_Multi_Browser.H>
@@ -23,7 +24,7 @@ protected:
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
 };
 
@@ -75,6 +76,17 @@ std::string read_file(const std::string& name)
 }
 
 }  // namespace
+
+// A script that ran out of patience ends the dialogs shown after that too,
+// so that a test whose action came too late fails instead of hanging.
+TEST_F(DialogWindows, ScriptOutOfPatienceEndsLaterDialogsToo)
+{
+  Script script({[] { return false; }}, 5);
+  fl_show_Smessages("first");
+  EXPECT_TRUE(script.timed_out());
+  fl_show_Smessages("second");
+  fl_show_Sbigmessages("third", 20);
+}
 
 TEST_F(DialogWindows, MessageAndAlertShowPercentTextLiterally)
 {

@@ -6,6 +6,7 @@
 #include "dialogs/formspp.h"
 #include "dialogs/vision_sheet.h"
 #include "dialogs/widget_texts.h"
+#include "tests/test_environment.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -95,7 +96,7 @@ class Offscreen : public ::testing::Test {
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
     window_ = std::make_unique<Fl_Window>(size, size);
     window_->end();
     window_->show();

@@ -136,13 +136,15 @@ inline bool drawn_within(Fl_Window* window, double seconds)
 
 // A queue of actions, each tried at every tick until it reports that it
 // acted. When one waits too long, or a dialog is still running long after the
-// last action, every window is hidden, so that a failing test ends instead of
-// hanging; timed_out() then tells the test.
+// last action, every window is hidden, then and at every later tick, so that
+// a failing test ends instead of hanging; timed_out() then tells the test.
 class Script {
 public:
   using Action = std::function<bool()>;
 
-  explicit Script(std::deque<Action> actions) : actions_(std::move(actions))
+  // Each action may wait patience_ticks ticks.
+  explicit Script(std::deque<Action> actions, int patience_ticks = 500)
+      : actions_(std::move(actions)), patience_ticks_(patience_ticks)
   {
     Fl::add_timeout(tick_seconds, tick, this);
     Fl::add_check(pass, this);
@@ -160,7 +162,6 @@ public:
 
 private:
   static constexpr double tick_seconds = 0.02;
-  static constexpr int patience_ticks = 500;
 
   // Counts the passes of the toolkit's event loop.
   static void pass(void* data) { ++static_cast<Script*>(data)->passes_; }
@@ -178,17 +179,20 @@ private:
       self->actions_.pop_front();
       self->acted_at_ = self->passes_;
       self->waited_ = 0;
-    } else if (++self->waited_ > patience_ticks) {
+    } else if (++self->waited_ > self->patience_ticks_) {
       self->timed_out_ = true;
       self->actions_.clear();
+    }
+    // Once timed out, the ticks go on hiding every window: a dialog that a
+    // late action led to, shown after the time ran out, ends as well.
+    if (self->timed_out_)
       while (Fl_Window* w = Fl::first_window())
         w->hide();
-      return;
-    }
     Fl::repeat_timeout(tick_seconds, tick, data);
   }
 
   std::deque<Action> actions_;
+  int patience_ticks_;
   long passes_ = 0;
   long acted_at_ = -1;  // passes_ when the last action acted
   int waited_ = 0;

@@ -4,6 +4,7 @@
 #include "dialogs/formspp.h"
 #include "dialogs/wait_form.h"
 #include "dialogs/widget_texts.h"
+#include "tests/test_environment.h"
 #include "tests/dialogs/x_observer.h"
 
 #include <FL/Fl.H>
@@ -24,7 +25,7 @@ class WidgetHelpers : public ::testing::Test {
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "utilities/Stringpp.h"
 #include "utilities/stat_processus.h"
+#include "tests/test_environment.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ class Probe : public testing::Test {
 };
 
 TEST_F(Probe, ReadsThePsReportAndRemovesTheExchangeFile) {
-  if (std::system("command -v ps >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ps command";
+  if (std::system("command -v ps >/dev/null 2>&1") != 0)
+    return test_environment::missing("ps", "no ps command");
   int measured = used_mem();
   EXPECT_FALSE(file_exists(exchange));
   EXPECT_NE(measured, 0);

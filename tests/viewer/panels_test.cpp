@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/formspp.h"
+#include "tests/test_environment.h"
 #include "tests/dialogs/robot.h"
 #include "tests/viewer/screenshot.h"
 #include "viewer/simulator.h"
@@ -33,7 +34,7 @@ class Panels : public ::testing::TestWithParam<bool> {
   {
     fl_dialogs_force_headless(!GetParam());
     if (GetParam() && fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
   void TearDown() override { fl_dialogs_force_headless(false); }
   bool windowed() const { return GetParam(); }
@@ -262,7 +263,7 @@ class InputPanels : public ::testing::Test {
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
 };
 
@@ -407,7 +408,7 @@ class OutputPanelWidgets : public ::testing::Test {
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
 };
 

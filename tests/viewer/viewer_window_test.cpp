@@ -1,5 +1,6 @@
 // The viewer window under a virtual X server, driven as a user would.
 #include "dialogs/formspp.h"
+#include "tests/test_environment.h"
 #include "tests/consumer_tools.h"
 #include "tests/dialogs/robot.h"
 #include "tests/viewer/screenshot.h"
@@ -30,7 +31,7 @@ class ViewerWindow : public ::testing::Test {
   {
     fl_dialogs_force_headless(false);
     if (fl_dialogs_headless())
-      GTEST_SKIP() << "no display";
+      return test_environment::missing("display", "no display");
   }
 };
 
