@@ -126,6 +126,8 @@ class b_automaton_step_base {
   std::vector<long> determined;  // its positions that are not 2
   std::vector<int> decided;      // per place in the order: 0, 1, or 2 open
   std::vector<long> lefts;       // per place: the left member's position, -1 none
+  std::vector<long> order;       // the order prepared with
+  bool fixed = false;            // the caller answers for the forest (prepare_step)
 };
 
 // What a split decided under each of its conditions (see
@@ -260,8 +262,13 @@ class b_automaton {
   // ---- evaluation ---------------------------------------------------------------
   // One clock step on value arrays; 1 when every equation is determined.
   int evaluation_etat_suivant(int* values, int report, int* result);
-  // Prepares `base` on `values` (see b_automaton_step_base).
-  void prepare_step(const int* values, b_automaton_step_base& base);
+  // Prepares `base` on `values` (see b_automaton_step_base). With
+  // `forest_fixed`, the caller answers for the forest from now until its
+  // last step from `base`: no equation, variable or date changes (no sort,
+  // no cleaning, no write into the table or an equation), so the steps take
+  // the order `base` was prepared with as it is, without comparing it with
+  // the forest at every step. Without it, every step checks the order.
+  void prepare_step(const int* values, b_automaton_step_base& base, bool forest_fixed = false);
   // The step above, with the same result array, return value and report,
   // reading from `base` what it decided when `values` refines the array it
   // was prepared on and the equations and their order are still those it

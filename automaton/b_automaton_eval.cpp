@@ -135,7 +135,8 @@ int evaluate_equation(bddpp_manager* m, const Bddexpression& equation, long left
 
 }  // namespace
 
-void b_automaton::prepare_step(const int* values, b_automaton_step_base& base)
+void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
+                               bool forest_fixed)
 {
   bddpp_manager* m = manager_associe();
   const long count = m->variables_number;
@@ -148,6 +149,8 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base)
   std::vector<int> result(base.prepared);
   const std::vector<long>& order = orders().of(*wood);
   base.generation = orders().generation();
+  base.order = order;
+  base.fixed = forest_fixed;
   base.decided.assign(order.size(), 2);
   base.lefts.assign(order.size(), -1);
   Bddexpression** table = wood->Exp_table();
@@ -179,7 +182,11 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
   if (result != values)
     std::copy(values, values + count, result);
 
-  const std::vector<long>& order = orders().of(*wood);
+  // A base whose caller answers for the forest brings its own order; any
+  // other step checks the kept order against the forest.
+  const bool fixed = base.fixed && base.automaton == this &&
+                     base.prepared.size() == static_cast<std::size_t>(count);
+  const std::vector<long>& order = fixed ? base.order : orders().of(*wood);
   if (order.empty()) {
     if (report)
       fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
@@ -188,7 +195,7 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
 
   // The base holds for this step when it follows this order and the array
   // agrees with the one it was prepared on wherever that one decides.
-  bool based = base.automaton == this && base.generation == orders().generation() &&
+  bool based = base.automaton == this && (fixed || base.generation == orders().generation()) &&
                base.decided.size() == order.size() &&
                base.prepared.size() == static_cast<std::size_t>(count);
   if (based)

@@ -95,7 +95,15 @@ void Bddexpression::copy_plain_fields(const Bddexpression& source) {
 void Bddexpression::copy_from(Bddexpressionwood* destination, const Bddexpression& source,
                               bddpp_manager* from) {
   wood = destination;
-  copy_plain_fields(source);
+  // The dependencies of a right member in a forest with a manager are made
+  // again from it below: copying them first would only be thrown away.
+  const bool rebuilt = wood && !source.abstraction && wood->manager;
+  name = source.name;
+  ExpDef = source.ExpDef;
+  W = source.W;
+  if (!rebuilt) dependances = source.dependances;
+  early_date = source.early_date;
+  user_type = source.user_type;
   if (!wood) {
     abstraction = 1;
     return;

@@ -89,12 +89,12 @@ int Bddexpressionwood::global_tautology() {
 // ---------------------------------------------------------------------------
 namespace {
 
-// Whether f reads a variable the value array fixes: what the shared-support
-// test of f and the array's cube answers, without the support of the cube,
-// which would cost the cube's length for every right member.
-bool reads_a_literal_of(const bdd& f, const std::vector<int>& values) {
-  bddpp_manager* m = f.manager_ref();
-  for (long p : m->set_of_index_depend_on(f))
+// Whether a function of support `support` reads a variable the value array
+// fixes: what the shared-support test of the function and the array's cube
+// answers, without the support of the cube, which would cost the cube's
+// length for every right member.
+bool reads_a_literal_of(const std::set<long>& support, const std::vector<int>& values) {
+  for (long p : support)
     if (p >= 0 && p < static_cast<long>(values.size()) && values[static_cast<std::size_t>(p)] != 2)
       return true;
   return false;
@@ -116,15 +116,27 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
   for (long p : exp_ids) {
     Bddexpression* e = holds(p) ? at(p) : nullptr;
     if (!has_right_member(e)) continue;
-    const std::set<long> before = e->set_of_index_used_variables();
     const bdd& f = e->expression;
+    bool reads = false;
+    if (cube && !manager->Bdd_is_tautology(f)) {
+      // A right member the cube leaves alone, whose dependencies are already
+      // its support, keeps its dependencies and its readers: nothing to do
+      // but what rebuilding them would have done to the arrays.
+      const std::set<long> support = manager->set_of_index_depend_on(f);
+      reads = reads_a_literal_of(support, values);
+      if (!reads && support == e->dependances) {
+        if (e->wood) e->wood->update_bdd_vars();
+        continue;
+      }
+    }
+    const std::set<long> before = e->set_of_index_used_variables();
     if (mode == by_exist) {
       e->expression = manager->Bdd_exist(f, by);
     } else if (mode == by_forall) {
       e->expression = manager->Bdd_forall(f, by);
     } else if (!cube) {
       e->expression = manager->Bdd_reduce(f, by);
-    } else if (!manager->Bdd_is_tautology(f) && reads_a_literal_of(f, values)) {
+    } else if (reads) {
       int link = 1;
       bdd_node* x = manager->Bdd_cube_reduce(f.link_type(), f.node(), values.data(), link);
       e->expression = bdd(manager, link, x);

@@ -549,7 +549,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         if (!prepared) {
           std::fill(state_only.begin(), state_only.end(), 2);
           std::copy(key.begin(), key.end(), state_only.begin());
-          automaton.prepare_step(state_only.data(), base);
+          automaton.prepare_step(state_only.data(), base, true);
           prepared = true;
         }
         // What the condition completed with is what the step gives to the

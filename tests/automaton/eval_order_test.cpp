@@ -1,8 +1,8 @@
 // The step keeps the equation order between calls and reads the values
 // off the diagrams itself: both against the plain step (the order sorted
 // at every call, every value from the manager's three-valued evaluation),
-// on random value arrays and after changes of the forest that nobody
-// announces.
+// on random value arrays, after changes of the forest that nobody
+// announces, and on a forest whose caller answers for it.
 #include "automaton/b_automaton.h"
 #include "dialogs/formspp.h"
 #include "tests/automaton/automaton_builder.h"
@@ -86,7 +86,7 @@ struct StepOrder : ::testing::Test {
   // against the plain step and the unprepared step with its report; every
   // fourth array changes a decided entry, which is no refinement.
   void agree_prepared(std::mt19937& random, int bases, int steps,
-                      const std::function<void()>& between = [] {})
+                      const std::function<void()>& between = [] {}, bool fixed = false)
   {
     const std::size_t count = static_cast<std::size_t>(m->variables_number);
     for (int i = 0; i < bases; ++i) {
@@ -94,7 +94,7 @@ struct StepOrder : ::testing::Test {
       for (int& v : coarse)
         v = random() % 3 == 0 ? static_cast<int>(random() % 4) : 2;
       b_automaton_step_base base;
-      a->prepare_step(coarse.data(), base);
+      a->prepare_step(coarse.data(), base, fixed);
       between();
       for (int j = 0; j < steps; ++j) {
         std::vector<int> values = coarse;
@@ -160,6 +160,32 @@ TEST_F(StepOrder, PreparedStepsStepAsThePlainStep)
   });
   a->sort();
   agree_prepared(random, 20, 10, [&] { a->sort(); });
+}
+
+TEST_F(StepOrder, BasesOnAFixedForestStepAsThePlainStep)
+{
+  // Steps of another automaton between them make and keep its own order:
+  // a base whose caller answers for the forest keeps the one it was
+  // prepared with.
+  AutomatonBuilder other{{"x"}, {"i", "j"}, {"q"}, {"u"}};
+  other.eq("u", other.And(other.v("i"), other.v("x")));
+  other.eq("x'", other.Or(other.v("u"), other.v("j")));
+  other.eq("q", other.Not(other.v("u")));
+  b_automaton* o = other.build();
+  std::vector<int> values(static_cast<std::size_t>(o->manager_associe()->variables_number), 1);
+  std::vector<int> result(values.size());
+  std::mt19937 random(17);
+  agree_prepared(random, 40, 20, [] {}, true);
+  agree_prepared(random, 40, 20, [&] {
+    EXPECT_EQ(o->evaluation_etat_suivant(values.data(), 0, result.data()), 1);
+  }, true);
+  // A fixed base of one automaton is no base of another.
+  b_automaton_step_base base;
+  std::vector<int> coarse(static_cast<std::size_t>(m->variables_number), 0);
+  a->prepare_step(coarse.data(), base, true);
+  std::vector<int> got(values.size(), -1);
+  EXPECT_EQ(o->evaluation_etat_suivant(base, values.data(), 0, got.data()), 1);
+  EXPECT_EQ(got, result);
 }
 
 TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)

@@ -90,6 +90,29 @@ TEST_F(SimplifyTest, ReduceUnderCareAndQuantify) {
   }
 }
 
+TEST_F(SimplifyTest, CopiesAndCubeRestrictionsRebuildStaleDependencies) {
+  // Dependencies written by hand that are not the right member's support:
+  // a copy, and a restriction by a cube that leaves the right member as it
+  // is, both make them again from the right member, readers included.
+  declare({"a", "b", "c", "y", "z"});
+  eq("y", And(v("a"), v("b")));
+  eq("z", Or(v("c"), v("y")));
+  at(3)->dependances = S({2});
+  {
+    w.shared_manager = 1;
+    Bddexpressionwood copy(&w);
+    EXPECT_EQ(copy.Exp_table()[3]->dependances, S({0, 1}));
+    EXPECT_EQ(copy.Exp_table()[4]->dependances, S({2, 3}));
+    w.shared_manager = 0;
+  }
+  w.reduce_expressions(v("c"));
+  EXPECT_EQ(at(3)->dependances, S({0, 1}));
+  EXPECT_EQ(at(3)->expression, And(v("a"), v("b")));
+  EXPECT_EQ(users(0), S({3}));
+  EXPECT_TRUE(users(2).empty());
+  EXPECT_TRUE(users(3).empty());
+}
+
 TEST_F(SimplifyTest, PropositionQuestions) {
   declare({"a", "b", "x", "y"});
   eq("x", one());
