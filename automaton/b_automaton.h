@@ -128,6 +128,8 @@ class b_automaton_step_base {
   std::vector<long> lefts;       // per place: the left member's position, -1 none
   std::vector<long> order;       // the order prepared with
   bool fixed = false;            // the caller answers for the forest (prepare_step)
+  std::vector<long> stored;      // the places whose left member lies in the array
+  bool closed = false;           // every equation left open has such a place
 };
 
 // What a split decided under each of its conditions (see
@@ -149,8 +151,20 @@ class b_automaton_decided {
   // `none`. The first condition sets the count; later ones keep it.
   void append(std::size_t count, const std::vector<int>& values, const std::vector<long>& set,
               bool none);
+  // The same for the positions whose two bits are set in `mask`, packed as
+  // the values are (see packed_mask): a split whose every condition decides
+  // the same positions packs its values four at a time.
+  void append(std::size_t count, const std::vector<int>& values,
+              const std::vector<unsigned char>& mask);
+  // The mask of `positions` over `count` positions, for the append above;
+  // positions outside 0..count-1 are left out.
+  static std::vector<unsigned char> packed_mask(std::size_t count,
+                                                const std::vector<long>& positions);
 
  private:
+  // The bytes of one more condition, all open.
+  unsigned char* next_condition();
+
   std::size_t count_ = 0;       // positions per condition
   std::size_t conditions_ = 0;
   std::vector<std::string> blocks_;

@@ -153,13 +153,20 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
   base.fixed = forest_fixed;
   base.decided.assign(order.size(), 2);
   base.lefts.assign(order.size(), -1);
+  base.stored.clear();
+  base.closed = true;
   Bddexpression** table = wood->Exp_table();
   for (std::size_t k = 0; k < order.size(); ++k) {
     Bddexpression* equation = table[order[k]];
     if (!equation)
       continue;
-    base.lefts[k] = left_position(m, *equation);
-    base.decided[k] = evaluate_equation(m, *equation, base.lefts[k], count, result.data());
+    const long left = left_position(m, *equation);
+    base.lefts[k] = left;
+    base.decided[k] = evaluate_equation(m, *equation, left, count, result.data());
+    if (left >= 0 && left < count)
+      base.stored.push_back(static_cast<long>(k));
+    else if (base.decided[k] == 2)
+      base.closed = false;
   }
 }
 
@@ -212,15 +219,36 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
   // equation's variable a value of its own.
   if (!based)
     known = nullptr;
-  for (std::size_t k = 0; known && k < base.lefts.size(); ++k) {
-    const long left = base.lefts[k];
-    if (left >= 0 && left < count && values[left] != 2)
-      known = nullptr;
-  }
-
   // Read once: the writes into the result could otherwise be any of them.
   const long* const lefts = base.lefts.data();
   const int* const decided = base.decided.data();
+  // Whether the base and what the caller knows give every equation its
+  // value: the step then only writes them, in the order's order, with no
+  // equation read (an equation the base leaves open and whose left member
+  // lies outside the array would have to be evaluated). Only a fixed base
+  // answers for the equations it was prepared on.
+  bool complete = known && fixed && base.closed;
+  if (known)
+    for (long k : base.stored) {
+      const long left = lefts[k];
+      if (values[left] != 2) {
+        known = nullptr;
+        complete = false;
+        break;
+      }
+      if (decided[k] == 2 && known[left] != 0 && known[left] != 1)
+        complete = false;
+    }
+  if (complete) {
+    for (long k : base.stored) {
+      const long left = lefts[k];
+      result[left] = decided[k] != 2 ? decided[k] : known[left];
+    }
+    const int n = nb_state_vars();
+    for (int i = 0; i < n; ++i)
+      result[i] = result[n + i];
+    return 1;
+  }
   const std::size_t places = order.size();
   for (std::size_t k = 0; k < places; ++k) {
     if (based) {

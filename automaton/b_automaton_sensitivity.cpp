@@ -185,7 +185,23 @@ class growing_cube {
   // condition's.
   void append_to(b_automaton_decided& decided, std::size_t count) const
   {
-    decided.append(count, values_, decided_, empty_);
+    // A walk that decided every equation of its steps decided the
+    // positions of the mask, each once or more, to their last values.
+    if (!empty_ && decided_.size() == planned_ && count == mask_count_)
+      decided.append(count, values_, mask_);
+    else
+      decided.append(count, values_, decided_, empty_);
+  }
+  // The positions of `steps`, for append_to: made once per split.
+  void plan(const std::vector<step>& steps, std::size_t count)
+  {
+    std::vector<long> positions;
+    for (const step& s : steps)
+      if (s.position >= 0 && s.position < static_cast<long>(values_.size()))
+        positions.push_back(s.position);
+    planned_ = positions.size();
+    mask_count_ = count;
+    mask_ = b_automaton_decided::packed_mask(count, positions);
   }
 
  private:
@@ -206,6 +222,9 @@ class growing_cube {
   std::vector<int> values_;
   std::vector<long> decided_;  // the positions decide() wrote since start()
   bool empty_ = false;
+  std::vector<unsigned char> mask_;  // the positions of the planned steps
+  std::size_t planned_ = 0;          // how many steps have one
+  std::size_t mask_count_ = 0;       // the count the mask was made for
 };
 
 // A split progresses when each part is a non-empty, strictly smaller
@@ -272,11 +291,8 @@ void b_automaton_decided::clear()
   std::vector<std::string>().swap(blocks_);
 }
 
-void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
-                                 const std::vector<long>& set, bool none)
+unsigned char* b_automaton_decided::next_condition()
 {
-  if (conditions_ == 0)
-    count_ = count;
   const std::size_t stride = packed_bytes(count_);
   const std::size_t per_block = conditions_per_block(count_);
   // The first block grows with what it holds: a split of a few conditions
@@ -294,6 +310,15 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
     block.reserve(std::min(per_block * stride, std::max(2 * block.capacity(), 64 * stride)));
   block.resize(at + stride, static_cast<char>(all_open));
   ++conditions_;
+  return reinterpret_cast<unsigned char*>(&block[at]);
+}
+
+void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
+                                 const std::vector<long>& set, bool none)
+{
+  if (conditions_ == 0)
+    count_ = count;
+  unsigned char* const bytes = next_condition();
   if (none)
     return;
   for (long p : set) {
@@ -301,9 +326,53 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
     if (p < 0 || q >= count_ || q >= values.size())
       continue;
     const unsigned shift = 2 * (q % 4);
-    unsigned char& byte = reinterpret_cast<unsigned char&>(block[at + q / 4]);
+    unsigned char& byte = bytes[q / 4];
     byte = static_cast<unsigned char>((byte & ~(3u << shift)) |
                                       (static_cast<unsigned>(values[q] & 3) << shift));
+  }
+}
+
+std::vector<unsigned char> b_automaton_decided::packed_mask(std::size_t count,
+                                                            const std::vector<long>& positions)
+{
+  std::vector<unsigned char> mask(packed_bytes(count), 0);
+  for (long p : positions) {
+    const std::size_t q = static_cast<std::size_t>(p);
+    if (p >= 0 && q < count)
+      mask[q / 4] = static_cast<unsigned char>(mask[q / 4] | (3u << (2 * (q % 4))));
+  }
+  return mask;
+}
+
+void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
+                                 const std::vector<unsigned char>& mask)
+{
+  if (conditions_ == 0)
+    count_ = count;
+  unsigned char* const bytes = next_condition();
+  // Positions past the values or the mask stay open, as the other append
+  // leaves them.
+  const std::size_t n = std::min({count_, values.size(), 4 * mask.size()});
+  const int* v = values.data();
+  std::size_t b = 0;
+  for (; 4 * b + 4 <= n; ++b) {
+    const unsigned m = mask[b];
+    if (m == 0)
+      continue;
+    const int* w = v + 4 * b;
+    const unsigned packed = static_cast<unsigned>(w[0] & 3) |
+                            static_cast<unsigned>(w[1] & 3) << 2 |
+                            static_cast<unsigned>(w[2] & 3) << 4 |
+                            static_cast<unsigned>(w[3] & 3) << 6;
+    bytes[b] = static_cast<unsigned char>((packed & m) | (all_open & ~m));
+  }
+  for (std::size_t q = 4 * b; q < n; ++q) {
+    const unsigned shift = 2 * (q % 4);
+    if (!((mask[q / 4] >> shift) & 3))
+      continue;
+    unsigned char& byte = bytes[q / 4];
+    byte = static_cast<unsigned char>((byte & ~(3u << shift)) |
+                                      (static_cast<unsigned>(v[q] & 3) << shift));
   }
 }
 
@@ -390,6 +459,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
   } else {
     growing_cube known(m);
     const auto steps = known.walk(work->latest_sort(), work->Exp_table(), [](long) { return false; });
+    if (keep)
+      known.plan(steps, count);
     // The conditions waiting to be walked. Their texts are made again when
     // they are taken rather than kept: a split may leave millions waiting,
     // and past a number in memory they wait in a file, while the nodes that

@@ -209,8 +209,10 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
     std::vector<char> known(count);
     EXPECT_FALSE(decided.values(conditions.size(), static_cast<long>(count), known.data()));
     EXPECT_FALSE(decided.values(0, static_cast<long>(count) + 1, known.data()));
-    b_automaton_step_base base;
+    b_automaton_step_base base, fixed;
     a->prepare_step(state.data(), base);
+    // A fixed base with every open equation known only writes the values.
+    a->prepare_step(state.data(), fixed, true);
     std::size_t i = 0;
     for (const bdd& condition : conditions) {
       std::vector<int> values(count, 2);
@@ -227,11 +229,52 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
         }
       }
       EXPECT_EQ(got, want);
+      std::vector<int> in_place = values;
+      EXPECT_EQ(a->evaluation_etat_suivant(fixed, known.data(), in_place.data(), 0,
+                                           in_place.data()),
+                want_done);
+      EXPECT_EQ(in_place, want);
+      // A known value the step could not use (an output given by the
+      // array) leaves the step to the equations.
+      std::vector<int> given = values;
+      given[static_cast<std::size_t>(m->Index_var_by_name("o"))] = 1;
+      std::vector<int> plain = given, from_fixed(count, -1);
+      EXPECT_EQ(a->evaluation_etat_suivant(fixed, known.data(), given.data(), 0,
+                                           from_fixed.data()),
+                reference(plain));
+      EXPECT_EQ(from_fixed, plain);
       ++i;
       ++steps;
     }
   }
   EXPECT_GT(steps, 4);
+}
+
+TEST(DecidedValues, MaskedAppendPacksAsTheListedOne)
+{
+  // Counts around the four positions of a byte; values, out-of-range and
+  // repeated positions at random: both appends hold the same values.
+  std::mt19937 random(19);
+  for (std::size_t count : {0u, 1u, 3u, 4u, 5u, 9u, 64u, 67u}) {
+    b_automaton_decided listed, masked;
+    for (int condition = 0; condition < 30; ++condition) {
+      std::vector<int> values(count);
+      for (int& v : values)
+        v = static_cast<int>(random() % 3);
+      std::vector<long> set;
+      for (std::size_t k = 0; k < count / 2 + 2; ++k)
+        set.push_back(static_cast<long>(random() % (count + 3)) - 1);
+      listed.append(count, values, set, false);
+      masked.append(count, values, b_automaton_decided::packed_mask(count, set));
+    }
+    ASSERT_EQ(listed.conditions(), masked.conditions());
+    for (std::size_t c = 0; c < listed.conditions(); ++c) {
+      std::vector<char> one(count + 1, 7), other(count + 1, 7);
+      ASSERT_TRUE(listed.values(c, static_cast<long>(count), one.data()));
+      ASSERT_TRUE(masked.values(c, static_cast<long>(count), other.data()));
+      EXPECT_EQ(one, other) << count << " " << c;
+    }
+  }
 }
 
 }  // namespace
