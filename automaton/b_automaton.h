@@ -128,7 +128,8 @@ class b_automaton_step_base {
   std::vector<long> lefts;       // per place: the left member's position, -1 none
   std::vector<long> order;       // the order prepared with
   bool fixed = false;            // the caller answers for the forest (prepare_step)
-  std::vector<long> stored;      // the places whose left member lies in the array
+  std::vector<long> stored;      // in order, the left members that lie in the array
+  std::vector<int> stored_decided;  // and the values their places decided
   bool closed = false;           // every equation left open has such a place
 };
 

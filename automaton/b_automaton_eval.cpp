@@ -154,6 +154,7 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
   base.decided.assign(order.size(), 2);
   base.lefts.assign(order.size(), -1);
   base.stored.clear();
+  base.stored_decided.clear();
   base.closed = true;
   Bddexpression** table = wood->Exp_table();
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -163,9 +164,10 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
     const long left = left_position(m, *equation);
     base.lefts[k] = left;
     base.decided[k] = evaluate_equation(m, *equation, left, count, result.data());
-    if (left >= 0 && left < count)
-      base.stored.push_back(static_cast<long>(k));
-    else if (base.decided[k] == 2)
+    if (left >= 0 && left < count) {
+      base.stored.push_back(left);
+      base.stored_decided.push_back(base.decided[k]);
+    } else if (base.decided[k] == 2)
       base.closed = false;
   }
 }
@@ -227,23 +229,39 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
   // equation read (an equation the base leaves open and whose left member
   // lies outside the array would have to be evaluated). Only a fixed base
   // answers for the equations it was prepared on.
+  // A result apart from the array takes the values as they are checked,
+  // and the array again if they are not all there.
   bool complete = known && fixed && base.closed;
-  if (known)
-    for (long k : base.stored) {
-      const long left = lefts[k];
+  const bool written = complete && result != values;
+  const std::size_t stored = base.stored.size();
+  const long* const stored_lefts = base.stored.data();
+  const int* const stored_decided = base.stored_decided.data();
+  if (known) {
+    for (std::size_t j = 0; j < stored; ++j) {
+      const long left = stored_lefts[j];
       if (values[left] != 2) {
         known = nullptr;
         complete = false;
         break;
       }
-      if (decided[k] == 2 && known[left] != 0 && known[left] != 1)
-        complete = false;
+      int value = stored_decided[j];
+      if (value == 2) {
+        value = known[left];
+        if (value != 0 && value != 1)
+          complete = false;
+      }
+      if (written)
+        result[left] = value;
     }
+    if (written && !complete)
+      std::copy(values, values + count, result);
+  }
   if (complete) {
-    for (long k : base.stored) {
-      const long left = lefts[k];
-      result[left] = decided[k] != 2 ? decided[k] : known[left];
-    }
+    if (!written)
+      for (std::size_t j = 0; j < stored; ++j) {
+        const long left = stored_lefts[j];
+        result[left] = stored_decided[j] != 2 ? stored_decided[j] : known[left];
+      }
     const int n = nb_state_vars();
     for (int i = 0; i < n; ++i)
       result[i] = result[n + i];
