@@ -461,10 +461,11 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     const auto steps = known.walk(work->latest_sort(), work->Exp_table(), [](long) { return false; });
     if (keep)
       known.plan(steps, count);
-    // The conditions waiting to be walked. Their texts are made again when
-    // they are taken rather than kept: a split may leave millions waiting,
-    // and past a number in memory they wait in a file, while the nodes that
-    // no condition holds any more are collected.
+    // The conditions waiting to be walked. Only the texts of a run of
+    // consecutive pushes, a few megabytes, wait with them (pushed_texts);
+    // the others are made again when taken: a split may leave millions
+    // waiting, and past a number in memory they wait in a file, while the
+    // nodes that no condition holds any more are collected.
     waiting_conditions pending(m);
     node_collector collector(m);
     pending.push(m->Bdd_one());

@@ -37,6 +37,24 @@ long system_read(int fd, void* bytes, std::size_t count, long at)
   return static_cast<long>(::pread(fd, bytes, count, static_cast<off_t>(at)));
 }
 
+// Moves `count` bytes at `at` through `call` (a write or a read), however
+// many calls it takes: false when a call fails or moves nothing.
+template <class Call, class Bytes>
+bool move_all(const Call& call, int fd, Bytes* bytes, std::size_t count, long at)
+{
+  while (count > 0) {
+    const long moved = call(fd, bytes, count, at);
+    if (moved < 0 && errno == EINTR)
+      continue;
+    if (moved <= 0 || static_cast<std::size_t>(moved) > count)
+      return false;
+    bytes += moved;
+    count -= static_cast<std::size_t>(moved);
+    at += moved;
+  }
+  return true;
+}
+
 }  // namespace
 
 waiting_conditions::waiting_conditions(bddpp_manager* manager, std::size_t held,
@@ -108,23 +126,14 @@ bool waiting_conditions::spill()
   // The block counts only once every byte of it is written. A refusal
   // (ENOSPC, EFBIG, EIO) leaves what the file holds to be read back as it
   // is, and the rest waits in memory.
-  const char* bytes = reinterpret_cast<const char*>(words_.data());
-  std::size_t left = words_.size() * sizeof(std::int32_t);
-  long at = write_at_;
-  while (left > 0) {
-    const long written = calls_.write(fd_, bytes, left, at);
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0 || static_cast<std::size_t>(written) > left) {
-      file_refused_ = true;
-      return false;
-    }
-    bytes += written;
-    left -= static_cast<std::size_t>(written);
-    at += written;
+  const std::size_t length = words_.size() * sizeof(std::int32_t);
+  if (!move_all(calls_.write, fd_, reinterpret_cast<const char*>(words_.data()), length,
+                write_at_)) {
+    file_refused_ = true;
+    return false;
   }
   stored_.push_back({write_at_, words_.size(), checksum(words_)});
-  write_at_ = at;
+  write_at_ += static_cast<long>(length);
   back_.erase(back_.begin(), back_.begin() + static_cast<std::ptrdiff_t>(block_));
   in_file_ += block_;
   spilled_ += block_;
@@ -135,19 +144,9 @@ bool waiting_conditions::refill()
 {
   const stored_block block = stored_.front();
   words_.resize(block.words);
-  char* bytes = reinterpret_cast<char*>(words_.data());
-  std::size_t left = block.words * sizeof(std::int32_t);
-  long at = block.at;
-  while (left > 0) {
-    const long got = calls_.read(fd_, bytes, left, at);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0 || static_cast<std::size_t>(got) > left)
-      return false;
-    bytes += got;
-    left -= static_cast<std::size_t>(got);
-    at += got;
-  }
+  if (!move_all(calls_.read, fd_, reinterpret_cast<char*>(words_.data()),
+                block.words * sizeof(std::int32_t), block.at))
+    return false;
   if (checksum(words_) != block.sum)
     return false;
   // The block holds exactly its conditions, each well formed.

@@ -355,9 +355,14 @@ class current_path {
     // such a state: the union answers. (A latch that no equation gives
     // leaves every state after the first unknown; other circuits never
     // come here.)
-    bdd reached = m_->Bdd_zero();
-    for (const auto& r : records_)
-      reached = m_->Bdd_or(reached, cube_of_entries(m_, r->state.data(), state_count_));
+    // The unions of the path's first states are kept by depth, so that a
+    // step adds one state to the union of its parent's path.
+    while (unions_.size() < records_.size()) {
+      const bdd below = unions_.empty() ? m_->Bdd_zero() : unions_.back();
+      const std::string& s = records_[unions_.size()]->state;
+      unions_.push_back(m_->Bdd_or(below, cube_of_entries(m_, s.data(), state_count_)));
+    }
+    const bdd& reached = unions_.back();
     std::copy(state.begin(), state.end(), values.begin());
     if (is_point(state))
       return m_->Bdd_eval_for_literal(reached, values.data()) == 1;
@@ -400,6 +405,8 @@ class current_path {
       }
     }
     records_.pop_back();
+    if (unions_.size() > records_.size())
+      unions_.pop_back();
     if (listed_ > records_.size()) {
       listed_ = records_.size();
       ends_.resize(listed_);
@@ -417,6 +424,9 @@ class current_path {
   // how many states leave a variable unknown.
   std::unordered_map<std::string, long> points_;
   long cubes_ = 0;
+  // unions_[d]: the union of the states of records_[0 .. d], made when a
+  // state that leaves a variable unknown asks for it.
+  std::vector<bdd> unions_;
   // The listing of records_[0 .. listed_), with where each record's line
   // ends; it starts with the initial state's line.
   std::string listing_ = initial_;
