@@ -5,6 +5,7 @@
 #include "dialogs/formspp.h"
 #include "tests/test_environment.h"
 #include "tests/dialogs/robot.h"
+#include "tests/viewer/ink_bands.h"
 #include "tests/viewer/screenshot.h"
 #include "viewer/simulator.h"
 
@@ -480,21 +481,11 @@ TEST_F(OutputPanelWidgets, TheColourBesideANameIsItsOwn)
   screenshot(panel.window, "output_panel_colours");
 
   // The names' text, one band of dark rows per line.
-  std::vector<std::pair<int, int>> bands;
-  for (int row = 0; row < h; ++row) {
-    bool ink = false;
-    for (int col = 0; col < w && !ink; ++col) {
-      const std::size_t at = static_cast<std::size_t>((row * w + col) * 3);
-      ink = names[at] + names[at + 1] + names[at + 2] < 3 * 96;
-    }
-    if (ink && (bands.empty() || bands.back().second != row - 1))
-      bands.push_back({row, row});
-    else if (ink)
-      bands.back().second = row;
-  }
+  const std::vector<Band> bands = ink_bands(names, w, h);
   ASSERT_EQ(bands.size(), static_cast<std::size_t>(rows));
   auto beside = [&](int line) {
-    const int row = (bands[static_cast<std::size_t>(line)].first + bands[static_cast<std::size_t>(line)].second) / 2;
+    const Band& band = bands[static_cast<std::size_t>(line)];
+    const int row = (band.top + band.bottom) / 2;
     const std::size_t at = static_cast<std::size_t>((row * 20 + 12) * 3);
     return std::vector<int>{boxes[at], boxes[at + 1], boxes[at + 2]};
   };

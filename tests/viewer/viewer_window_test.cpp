@@ -3,6 +3,7 @@
 #include "tests/test_environment.h"
 #include "tests/consumer_tools.h"
 #include "tests/dialogs/robot.h"
+#include "tests/viewer/ink_bands.h"
 #include "tests/viewer/screenshot.h"
 #include "viewer/afficheur.h"
 
@@ -74,40 +75,6 @@ Script::Action when_up(OFD_afficheur& v, std::function<void()> act)
     act();
     return true;
   };
-}
-
-// Rows of dark (text) pixels in a picture, grouped into bands of
-// consecutive rows: one band per browser line that shows text.
-struct Band {
-  int top, bottom, left, right;
-};
-
-std::vector<Band> ink_bands(const std::vector<uchar>& rgb, int w, int h)
-{
-  std::vector<Band> bands;
-  bool in_band = false;
-  for (int y = 0; y < h; ++y) {
-    int left = w, right = -1;
-    for (int x = 0; x < w; ++x) {
-      const std::size_t at = static_cast<std::size_t>((y * w + x) * 3);
-      if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 3 * 96) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
-    }
-    if (right < 0) {
-      in_band = false;
-    } else if (in_band) {
-      Band& b = bands.back();
-      b.bottom = y;
-      b.left = std::min(b.left, left);
-      b.right = std::max(b.right, right);
-    } else {
-      bands.push_back({y, y, left, right});
-      in_band = true;
-    }
-  }
-  return bands;
 }
 
 }  // namespace
