@@ -162,8 +162,9 @@ class Bddexpression {
   // manager or variable of that manager.
   long own_position() const;
   void replace_right_member(bdd f);
-  // The fields that every copy and assignment takes as they are.
-  void copy_plain_fields(const Bddexpression& source);
+  // The fields that every copy and assignment takes as they are; the
+  // dependencies left out where the copy makes them again.
+  void copy_plain_fields(const Bddexpression& source, bool with_dependances = true);
   // Shared body of the copies; `from` is the manager of the source's handles.
   void copy_from(Bddexpressionwood* destination, const Bddexpression& source,
                  bddpp_manager* from);

@@ -83,11 +83,11 @@ Bddexpression::Bddexpression(long id, Bddexpressionwood* forest, std::set<long>*
   setLateDate(late);
 }
 
-void Bddexpression::copy_plain_fields(const Bddexpression& source) {
+void Bddexpression::copy_plain_fields(const Bddexpression& source, bool with_dependances) {
   name = source.name;
   ExpDef = source.ExpDef;
   W = source.W;
-  dependances = source.dependances;
+  if (with_dependances) dependances = source.dependances;
   early_date = source.early_date;
   user_type = source.user_type;
 }
@@ -98,12 +98,7 @@ void Bddexpression::copy_from(Bddexpressionwood* destination, const Bddexpressio
   // The dependencies of a right member in a forest with a manager are made
   // again from it below: copying them first would only be thrown away.
   const bool rebuilt = wood && !source.abstraction && wood->manager;
-  name = source.name;
-  ExpDef = source.ExpDef;
-  W = source.W;
-  if (!rebuilt) dependances = source.dependances;
-  early_date = source.early_date;
-  user_type = source.user_type;
+  copy_plain_fields(source, !rebuilt);
   if (!wood) {
     abstraction = 1;
     return;
