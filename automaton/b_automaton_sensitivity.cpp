@@ -4,6 +4,7 @@
 #include "automaton/b_automaton.h"
 #include "automaton/cube_literals.h"
 #include "automaton/node_collector.h"
+#include "automaton/split_resume.h"
 #include "automaton/waiting_conditions.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <list>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,7 +119,6 @@ class growing_cube {
   {
     m_->Bdd_to_literals(cube, values_.data());
     empty_ = m_->Bdd_is_zero_tautologic(cube);
-    decided_.clear();
   }
   // The restriction of f by the cube; the empty cube (a variable decided
   // against a literal of the condition) restricts nothing.
@@ -157,7 +158,24 @@ class growing_cube {
   // equation is decided.
   Bddexpression* first_open(const std::vector<step>& steps, bdd& rest)
   {
-    for (const step& s : steps) {
+    while (all_.size() < steps.size())
+      all_.push_back(static_cast<split_resume::word>(all_.size()));
+    return first_open(steps, all_.data(), steps.size(), rest, nullptr);
+  }
+  // The same walk over the steps numbered in `listed` (increasing). With
+  // `open`, the walk goes on past the first open equation to the end of the
+  // list and `open` receives the numbers of the steps left open: that one,
+  // then every later one whose restriction the walk down its diagram does
+  // not find constant (the engine's restriction, which makes nodes, is
+  // asked for the first open equation only, as the plain walk asks it).
+  Bddexpression* first_open(const std::vector<step>& steps, const split_resume::word* listed,
+                            std::size_t n, bdd& rest, std::vector<split_resume::word>* open)
+  {
+    Bddexpression* first = nullptr;
+    if (open)
+      open->clear();
+    for (std::size_t k = 0; k < n; ++k) {
+      const step& s = steps[listed[k]];
       Bddexpression* equation = s.equation;
       // Most restrictions are constants that a walk down the diagram
       // finds without the engine's restriction and its memo.
@@ -167,16 +185,60 @@ class growing_cube {
         decide(s.position, decided);
         continue;
       }
+      if (first) {
+        open->push_back(listed[k]);
+        continue;
+      }
       rest = restrict(equation->expression);
-      if (m_->Bdd_is_tautology(rest, 0))
+      if (m_->Bdd_is_tautology(rest, 0)) {
         decide(s.position, 0);
-      else if (m_->Bdd_is_tautology(rest, 1))
+      } else if (m_->Bdd_is_tautology(rest, 1)) {
         decide(s.position, 1);
-      else
-        return equation;
+      } else {
+        first = equation;
+        if (!open)
+          return first;
+        open->push_back(listed[k]);
+      }
     }
-    return nullptr;
+    return first;
   }
+  // Starts from a record instead of a cube: the values the record's
+  // condition decided, and the literals of `cube`, one of that condition's
+  // parts. `listed` receives the steps the record left open. False, with
+  // nothing started, when `cube` is not a cube of this array.
+  bool resume(const split_resume& store, const split_resume::record& r, const bdd& cube,
+              const std::vector<step>& steps, std::vector<split_resume::word>& listed)
+  {
+    std::fill(values_.begin(), values_.end(), 2);
+    bool inside = true;
+    const long count = static_cast<long>(values_.size());
+    const bool is_cube = for_each_cube_literal(cube, [&](long p, bool positive) {
+      if (p >= 0 && p < count)
+        values_[static_cast<std::size_t>(p)] = positive ? 1 : 0;
+      else
+        inside = false;
+    });
+    if (!is_cube || !inside || m_->Bdd_is_zero_tautologic(cube))
+      return false;
+    empty_ = false;
+    listed.clear();
+    store.for_each_code(r, [&](std::size_t j, int code) {
+      if (code == 2)
+        listed.push_back(static_cast<split_resume::word>(j));
+      else if (code < 2)
+        values_[static_cast<std::size_t>(steps[j].position)] = code;
+    });
+    return true;
+  }
+  // The code of step j for a record (see split_resume): its position's
+  // value when it has one, else 3; `open` then marks the steps left open.
+  int code(const step& s) const
+  {
+    const bool inside = s.position >= 0 && s.position < static_cast<long>(values_.size());
+    return inside ? values_[static_cast<std::size_t>(s.position)] : 3;
+  }
+  const int* values() const { return values_.data(); }
   // True when an equation was decided against a literal of the condition:
   // the condition then fixes a variable that has an equation, which only a
   // causality loop lets a split do.
@@ -186,11 +248,12 @@ class growing_cube {
   void append_to(b_automaton_decided& decided, std::size_t count) const
   {
     // A walk that decided every equation of its steps decided the
-    // positions of the mask, each once or more, to their last values.
-    if (!empty_ && decided_.size() == planned_ && count == mask_count_)
-      decided.append(count, values_, mask_);
+    // positions of the mask, each to its value; one that contradicted its
+    // condition decided nothing that holds.
+    if (empty_)
+      decided.append(count, values_, {}, true);
     else
-      decided.append(count, values_, decided_, empty_);
+      decided.append(count, values_, mask_);
   }
   // The positions of `steps`, for append_to: made once per split.
   void plan(const std::vector<step>& steps, std::size_t count)
@@ -199,8 +262,6 @@ class growing_cube {
     for (const step& s : steps)
       if (s.position >= 0 && s.position < static_cast<long>(values_.size()))
         positions.push_back(s.position);
-    planned_ = positions.size();
-    mask_count_ = count;
     mask_ = b_automaton_decided::packed_mask(count, positions);
   }
 
@@ -215,17 +276,64 @@ class growing_cube {
     if (entry != 2 && entry != value)
       empty_ = true;
     entry = value;
-    decided_.push_back(position);
   }
 
   bddpp_manager* m_;
   std::vector<int> values_;
-  std::vector<long> decided_;  // the positions decide() wrote since start()
   bool empty_ = false;
-  std::vector<unsigned char> mask_;  // the positions of the planned steps
-  std::size_t planned_ = 0;          // how many steps have one
-  std::size_t mask_count_ = 0;       // the count the mask was made for
+  std::vector<unsigned char> mask_;        // the positions of the planned steps
+  std::vector<split_resume::word> all_;  // 0, 1, 2, ...: every step
 };
+
+// Whether the parts of a split may resume from their parent's record (see
+// split_resume.h): every step has its own position, and no equation reads
+// the variable of a step at or after its own. Each node is looked at once:
+// a node that passed for a step passes for every later one.
+bool resumable_order(const bddpp_manager* m, const std::vector<growing_cube::step>& steps)
+{
+  const long count = m->variables_number;
+  std::vector<long> rank(static_cast<std::size_t>(count), -1);
+  for (std::size_t j = 0; j < steps.size(); ++j) {
+    const long p = steps[j].position;
+    if (p < 0 || p >= count)
+      continue;
+    if (rank[static_cast<std::size_t>(p)] >= 0)
+      return false;
+    rank[static_cast<std::size_t>(p)] = static_cast<long>(j);
+  }
+  // The walk's room serves every split of the thread.
+  thread_local std::unordered_set<const bdd_node*> seen;
+  thread_local std::vector<const bdd_node*> stack;
+  seen.clear();
+  stack.clear();
+  for (std::size_t j = 0; j < steps.size(); ++j) {
+    stack.push_back(steps[j].equation->expression.node());
+    while (!stack.empty()) {
+      const bdd_node* x = stack.back();
+      stack.pop_back();
+      if (!x || x->manager() != m)
+        return false;
+      if (x == m->constant_node || !seen.insert(x).second)
+        continue;
+      if (x->var_id < 0 || x->var_id >= count)
+        return false;
+      const long p = m->positions[x->var_id];
+      if (p < 0 || p >= count || rank[static_cast<std::size_t>(p)] >= static_cast<long>(j))
+        return false;
+      stack.push_back(x->then_node);
+      stack.push_back(x->else_node);
+    }
+  }
+  return true;
+}
+
+// f AND g: the parts of a split are cubes, which cube_and builds without
+// the general conjunction's computed table.
+bdd conjunction(bddpp_manager* m, const bdd& f, const bdd& g)
+{
+  bdd r = cube_and(m, f, g);
+  return r.node() ? r : m->Bdd_and(f, g);
+}
 
 // A split progresses when each part is a non-empty, strictly smaller
 // condition; otherwise walking its parts would walk the same condition
@@ -266,6 +374,8 @@ std::string undecided_text(bddpp_manager* m, const Bddexpression& equation, cons
 }
 
 }  // namespace
+
+std::size_t split_resume_limit = std::size_t{8} << 20;
 
 namespace {
 
@@ -461,6 +571,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     const auto steps = known.walk(work->latest_sort(), work->Exp_table(), [](long) { return false; });
     if (keep)
       known.plan(steps, count);
+    std::vector<split_resume::word> all_steps(steps.size());
+    for (std::size_t k = 0; k < all_steps.size(); ++k)
+      all_steps[k] = static_cast<split_resume::word>(k);
     // The conditions waiting to be walked. Only the texts of a run of
     // consecutive pushes, a few megabytes, wait with them (pushed_texts);
     // the others are made again when taken: a split may leave millions
@@ -474,6 +587,11 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     pushed_texts texts;
     std::string line;
     std::string text;
+    split_resume resume(steps.size(), resumable_order(m, steps) ? split_resume_limit : 0);
+    split_resume::record from;
+    std::vector<split_resume::word> open;
+    std::vector<split_resume::word> listed;
+    std::vector<unsigned char> codes;
     while (!pending.empty()) {
       bdd condition;
       if (!pending.pop(condition)) {
@@ -482,8 +600,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         break;
       }
       collector.maybe_collect();
+      const std::size_t pop = pops++;
       text.clear();
-      if (!texts.take(pops++, text))
+      if (!texts.take(pop, text))
         append_trace_text(m, condition, text);
       line = "---> ";
       char number[24];
@@ -494,9 +613,27 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
 
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
-      known.start(condition);
+      // A part of a split whose record is held walks only what its parent
+      // left open, and goes on past its own first open equation when its
+      // own parts may get a record.
       bdd rest;
-      Bddexpression* blocking = known.first_open(steps, rest);
+      Bddexpression* blocking = nullptr;
+      const bool record = resume.room();
+      if (resume.find(pop, from) && known.resume(resume, from, condition, steps, listed)) {
+        blocking = known.first_open(steps, listed.data(), listed.size(), rest,
+                                    record ? &open : nullptr);
+        if (known.contradicted()) {
+          // Not met in an order that resumes; the plain walk says what it says.
+          known.start(condition);
+          blocking = known.first_open(steps, rest);
+        }
+      } else {
+        known.start(condition);
+        if (record)
+          blocking = known.first_open(steps, all_steps.data(), steps.size(), rest, &open);
+        else
+          blocking = known.first_open(steps, rest);
+      }
       if (!blocking) {
         line = "Adding :";
         line += text;
@@ -517,11 +654,14 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       // merge the behaviours of its paths. So the implicant e = l1.l2...
       // is followed by !l1, l1.!l2, ... rather than by !e.
       const bdd implicant = m->Bdd_one_implicant(rest);
-      std::list<bdd> parts{m->Bdd_and(implicant, condition)};
+      std::list<bdd> parts{conjunction(m, implicant, condition)};
       bdd prefix = condition;
-      for (const bdd& literal : cube_literals(m, implicant)) {
-        parts.push_back(m->Bdd_and(prefix, m->Bdd_not(literal)));
-        prefix = m->Bdd_and(prefix, literal);
+      const std::vector<bdd> literals = cube_literals(m, implicant);
+      for (std::size_t k = 0; k < literals.size(); ++k) {
+        parts.push_back(conjunction(m, prefix, m->Bdd_not(literals[k])));
+        // The last prefix is the first part, made already.
+        if (k + 1 < literals.size())
+          prefix = conjunction(m, prefix, literals[k]);
       }
       if (known.contradicted() || !split_progresses(m, condition, parts)) {
         // A causality loop: the equation can be decided under no part of
@@ -533,11 +673,35 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           conditions.push_back(waiting);
         break;
       }
+      if (record && !known.contradicted()) {
+        codes.resize(steps.size());
+        for (std::size_t j = 0; j < steps.size(); ++j)
+          codes[j] = static_cast<unsigned char>(known.code(steps[j]));
+        for (split_resume::word j : open)
+          codes[j] = 2;
+        resume.push(pushes, parts.size(), [&](std::size_t j) { return codes[j]; });
+      }
+      // The parts of an implicant of one literal are the condition and the
+      // literal, or its complement: their texts are the condition's with
+      // the literal put in.
+      long literal_position = -1;
+      bool literal_positive = true;
+      if (literals.size() == 1)
+        for_each_cube_literal(implicant, [&](long p, bool positive) {
+          literal_position = p;
+          literal_positive = positive;
+        });
+      bool first_part = true;
       for (const bdd& part : parts) {
         pending.push(part);
         line = "   empilement de ";
         const std::size_t from = line.size();
-        append_trace_text(m, part, line);
+        const bool positive = first_part == literal_positive;
+        first_part = false;
+        if (literal_position < 0 ||
+            !append_cube_with_literal_text(condition, text, literal_position, positive, ".", "!",
+                                           "", line))
+          append_trace_text(m, part, line);
         texts.keep(pushes++, line, from);
         trace_line(line);
       }

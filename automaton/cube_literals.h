@@ -45,6 +45,90 @@ bdd cube_of_entries(bddpp_manager* m, const Value* values, long count)
   return cube;
 }
 
+// f AND g where both are cubes (the constant 1 is the cube without a
+// literal): the conjunction that the engine's Bdd_and gives, made of the
+// same nodes, made in the same order (bottom up, each new node of the
+// result once), so that no global id differs; only the walk is shorter,
+// with no computed table to ask on the way. The null handle, for the
+// caller to ask Bdd_and, when the walk meets a node of f or g that is no
+// cube's (one of the functions ending above it is still conjoined right) or
+// a function of another manager.
+inline bdd cube_and(bddpp_manager* m, const bdd& f, const bdd& g)
+{
+  bdd_node* x = f.node();
+  bdd_node* y = g.node();
+  if (!x || !y || x->manager() != m || y->manager() != m)
+    return bdd();
+  bdd_node* const one = m->constant_node;
+  int a = f.link_type();
+  int b = g.link_type();
+  struct literal {
+    long position;
+    bool positive;
+  };
+  thread_local std::vector<literal> path;
+  path.clear();
+  // The live side of a cube's node under link `link`: true for the then
+  // side; false, with `ok` cleared, when both sides or neither are 0.
+  const auto then_lives = [one](const bdd_node* n, int link, bool& ok) {
+    const bool then_zero = n->then_node == one && link == -1;
+    const bool else_zero = n->else_node == one && link * n->else_link_type == -1;
+    ok = then_zero != else_zero;
+    return else_zero;
+  };
+  const auto position = [m](const bdd_node* n) { return m->positions[n->var_id]; };
+  // What is left below the literals walked, by the conjunction's terminal
+  // rules: the rest of one cube when the other one ends, 0 on a clash.
+  bdd_node* rest;
+  int rest_link;
+  for (;;) {
+    if (x == one) {
+      rest = a == 1 ? y : one;
+      rest_link = a == 1 ? b : -1;
+      break;
+    }
+    if (y == one) {
+      rest = b == 1 ? x : one;
+      rest_link = b == 1 ? a : -1;
+      break;
+    }
+    if (x == y) {
+      rest = a == b ? x : one;
+      rest_link = a == b ? a : -1;
+      break;
+    }
+    const long px = position(x), py = position(y);
+    bool ok_x = true, ok_y = true;
+    const bool x_then = px <= py && then_lives(x, a, ok_x);
+    const bool y_then = py <= px && then_lives(y, b, ok_y);
+    if (!ok_x || !ok_y)
+      return bdd();
+    if (px == py && x_then != y_then)
+      return bdd(m, -1, one);  // x and not x
+    path.push_back({px < py ? px : py, px <= py ? x_then : y_then});
+    if (px <= py) {
+      if (!x_then)
+        a *= x->else_link_type;
+      x = x_then ? x->then_node : x->else_node;
+    }
+    if (py <= px) {
+      if (!y_then)
+        b *= y->else_link_type;
+      y = y_then ? y->then_node : y->else_node;
+    }
+  }
+  if (rest == one && rest_link == -1)
+    return bdd(m, -1, one);
+  for (std::size_t k = path.size(); k-- > 0;) {
+    const literal& l = path[k];
+    int link = 1;
+    rest = l.positive ? m->Find_or_create_bdd_node(l.position, rest_link, -1, rest, one, link)
+                      : m->Find_or_create_bdd_node(l.position, -1, rest_link, one, rest, link);
+    rest_link = link;
+  }
+  return bdd(m, rest_link, rest);
+}
+
 // Calls literal(position, positive) for each literal of f, top variable
 // first, and returns true when f is a cube (the constant 1 has no literal;
 // the constant 0 is no cube). Walks the nodes only: makes none, holds none.
@@ -138,6 +222,83 @@ inline bool append_cube_product_text(const bdd& f, const char* and_op, const cha
       std::char_traits<char>::copy(out, not_suffix, suffix_length);
       out += suffix_length;
     }
+  }
+  return true;
+}
+
+// Appends the text that append_cube_product_text gives cube AND the literal
+// at `position` (positive or negative), where `cube_text` is the text it
+// gives `cube` with the same operators: the literal's text put in its
+// place among the cube's literals, which come in position order, so that
+// only the names before it are looked at, and for their lengths. False,
+// with `text` as it was, when `cube` is no cube or has a literal at that
+// position.
+inline bool append_cube_with_literal_text(const bdd& cube, const std::string& cube_text,
+                                          long position, bool positive, const char* and_op,
+                                          const char* not_prefix, const char* not_suffix,
+                                          std::string& text)
+{
+  const bdd_node* x = cube.node();
+  const bddpp_manager* m = x ? x->manager() : nullptr;
+  if (!m || position < 0 || position >= m->variables_number)
+    return false;
+  const std::size_t and_length = std::char_traits<char>::length(and_op);
+  const std::size_t not_length = std::char_traits<char>::length(not_prefix) +
+                                 std::char_traits<char>::length(not_suffix);
+  const std::string& name = m->names[m->creation_numbers[position]];
+  std::size_t before = 0;  // bytes of the literals before the new one, with their operators
+  std::size_t literals = 0;
+  bool clash = false;
+  if (x == m->constant_node) {
+    if (cube.link_type() != 1 || cube_text != "1")
+      return false;
+  } else {
+    const bool is_cube = for_each_cube_literal(cube, [&](long p, bool p_positive) {
+      ++literals;
+      clash = clash || p == position || p < 0;
+      if (p < position && p >= 0)
+        before += m->names[m->creation_numbers[p]].size() + (p_positive ? 0 : not_length) +
+                  and_length;
+    });
+    if (!is_cube || clash)
+      return false;
+  }
+  const std::size_t start = text.size();
+  const std::size_t literal_length = name.size() + (positive ? 0 : not_length);
+  if (literals == 0) {
+    text.resize(start + literal_length);
+  } else {
+    if (before > cube_text.size() + and_length)
+      return false;
+    text.resize(start + cube_text.size() + and_length + literal_length);
+  }
+  char* out = &text[start];
+  // The cube's literals before the new one, each with its operator after it.
+  const std::size_t head = before < cube_text.size() ? before : cube_text.size();
+  std::char_traits<char>::copy(out, cube_text.data(), head);
+  out += head;
+  if (literals > 0 && before > cube_text.size()) {
+    // After every literal of the cube: the operator goes before the new one.
+    std::char_traits<char>::copy(out, and_op, and_length);
+    out += and_length;
+  }
+  if (!positive) {
+    const std::size_t prefix = std::char_traits<char>::length(not_prefix);
+    std::char_traits<char>::copy(out, not_prefix, prefix);
+    out += prefix;
+  }
+  std::char_traits<char>::copy(out, name.data(), name.size());
+  out += name.size();
+  if (!positive) {
+    const std::size_t suffix = std::char_traits<char>::length(not_suffix);
+    std::char_traits<char>::copy(out, not_suffix, suffix);
+    out += suffix;
+  }
+  if (literals > 0 && before <= cube_text.size()) {
+    // Before some literal of the cube: its operator follows the new one.
+    std::char_traits<char>::copy(out, and_op, and_length);
+    out += and_length;
+    std::char_traits<char>::copy(out, cube_text.data() + before, cube_text.size() - before);
   }
   return true;
 }

@@ -90,6 +90,46 @@ TEST_F(CubeText, EveryCubeReadsAsTheEngineWritesIt)
   }
 }
 
+// The text of a cube and one more literal, made from the cube's text, is
+// the text of the conjunction, wherever the literal falls (first, between,
+// last, into the constant 1), with operators and prefixes of any length.
+TEST_F(CubeText, ALiteralPutIntoACubesText)
+{
+  std::mt19937 random(99);
+  int checked = 0;
+  for (int i = 0; i < 300; ++i) {
+    const bdd cube = i == 0 ? m.Bdd_one() : random_cube(random);
+    for (long p = 0; p < m.variables_number; ++p)
+      for (bool positive : {true, false})
+        for (const Writer& w : writers) {
+          std::string cube_text;
+          ASSERT_TRUE(cube_product_text(cube, w.and_op, w.not_prefix, "]", cube_text));
+          const bdd v = m.Bdd_var_by_index(p);
+          const bdd both = m.Bdd_and(cube, positive ? v : m.Bdd_not(v));
+          std::string text = "kept:";
+          const bool made = append_cube_with_literal_text(cube, cube_text, p, positive, w.and_op,
+                                                          w.not_prefix, "]", text);
+          std::string want;
+          // A literal the cube already has, or its complement, is refused.
+          if (m.Bdd_is_zero_tautologic(both) || both == cube) {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(text, "kept:");
+            continue;
+          }
+          ASSERT_TRUE(made);
+          ASSERT_TRUE(cube_product_text(both, w.and_op, w.not_prefix, "]", want));
+          EXPECT_EQ(text, "kept:" + want);
+          ++checked;
+        }
+  }
+  EXPECT_GT(checked, 1000);
+  // A function that is no cube is refused.
+  std::string text;
+  EXPECT_FALSE(append_cube_with_literal_text(m.Bdd_or(vars[0], vars[1]), "v0", 3, true, ".",
+                                             "!", "", text));
+  EXPECT_TRUE(text.empty());
+}
+
 TEST_F(CubeText, OtherFunctionsAreLeftToTheEngine)
 {
   std::mt19937 random(99);
@@ -159,6 +199,70 @@ TEST_F(CubeText, RestrictionWalkAgreesWithTheEngine)
   EXPECT_EQ(restricted_constant(&m, elsewhere, values.data()), 2);
   EXPECT_EQ(restricted_constant(&m, m.Bdd_zero(), values.data()), 0);
   EXPECT_EQ(restricted_constant(&m, m.Bdd_one(), values.data()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two managers with the same variables, driven in step: every conjunction
+// of cubes made with Bdd_and in one and with cube_and in the other must
+// give the same node, with the same global id, and leave the next global
+// id the same, through collections too.
+TEST(CubeAnd, MakesTheNodesOfTheConjunction)
+{
+  bddpp_manager a, b;
+  std::vector<bdd> pool_a, pool_b;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "v" + std::to_string(i);
+    // Positions differ from creation numbers in both alike.
+    const bdd va = i % 3 == 2 ? a.New_var_before(0L, name) : a.New_var_last(name);
+    const bdd vb = i % 3 == 2 ? b.New_var_before(0L, name) : b.New_var_last(name);
+    pool_a.insert(pool_a.end(), {va, a.Bdd_not(va)});
+    pool_b.insert(pool_b.end(), {vb, b.Bdd_not(vb)});
+  }
+  pool_a.insert(pool_a.end(), {a.Bdd_one(), a.Bdd_zero()});
+  pool_b.insert(pool_b.end(), {b.Bdd_one(), b.Bdd_zero()});
+  std::mt19937 random(7);
+  int clashes = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t i = random() % pool_a.size(), j = random() % pool_a.size();
+    const bdd ra = a.Bdd_and(pool_a[i], pool_a[j]);
+    const bdd rb = cube_and(&b, pool_b[i], pool_b[j]);
+    ASSERT_TRUE(rb.node()) << "step " << step;
+    ASSERT_EQ(rb.link_type(), ra.link_type()) << "step " << step;
+    ASSERT_EQ(rb.node()->global_id, ra.node()->global_id) << "step " << step;
+    ASSERT_EQ(b.next_global_id, a.next_global_id) << "step " << step;
+    clashes += a.Bdd_is_zero_tautologic(ra) ? 1 : 0;
+    if (!a.Bdd_is_zero_tautologic(ra) && pool_a.size() < 400) {
+      pool_a.push_back(ra);
+      pool_b.push_back(rb);
+    }
+    if (step % 500 == 499) {
+      // Drop some cubes and collect: ids are never given twice, in both.
+      for (int k = 0; k < 40 && pool_a.size() > 30; ++k) {
+        const std::size_t at = 26 + random() % (pool_a.size() - 26);
+        pool_a.erase(pool_a.begin() + static_cast<long>(at));
+        pool_b.erase(pool_b.begin() + static_cast<long>(at));
+      }
+      a.Bdd_gc();
+      b.Bdd_gc();
+    }
+  }
+  EXPECT_GT(clashes, 0);
+  // A function that is no cube: where the walk meets one of its nodes, it
+  // is left to Bdd_and; where the literals end above it, the conjunction
+  // is still the right one.
+  const bdd either = b.Bdd_or(pool_b[0], pool_b[2]);
+  int left = 0;
+  for (std::size_t k = 0; k < 24; ++k)
+    for (const bdd& r : {cube_and(&b, either, pool_b[k]), cube_and(&b, pool_b[k], either)}) {
+      if (!r.node())
+        ++left;
+      else
+        EXPECT_TRUE(r == b.Bdd_and(either, pool_b[k])) << k;
+    }
+  EXPECT_GT(left, 0);
 }
 
 }  // namespace

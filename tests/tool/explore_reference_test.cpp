@@ -7,6 +7,7 @@
 #include "automaton/b_automaton.h"
 #include "automaton/lex.blif.h"
 #include "automaton/parse_blif.h"
+#include "automaton/split_resume.h"
 #include "dialogs/formspp.h"
 #include "tool/FSM_context.h"
 #include "tool/trekgen_explore.h"
@@ -227,6 +228,67 @@ TEST_F(ExploreReference, PublicCircuits)
   compare("bbtas", slurp(public_circuits + "bbtas.blif"), {2, -1});
   compare("s298", slurp(public_circuits + "s298.blif"), {2});
   compare("s386", slurp(public_circuits + "s386.blif"), {1});
+}
+
+// The parts of a split walk only what their parent left open, from the
+// values it ended with; the plain split walks every equation for every
+// condition. Both give the same listing and trace and make the same nodes
+// (the next global id is the same at the end), whether every part finds its
+// record, none does, or records come and go under a limit of a few.
+class ResumedSplit : public ExploreReference {
+ protected:
+  void TearDown() override
+  {
+    split_resume_limit = saved;
+    ExploreReference::TearDown();
+  }
+  void compare_walks(const std::string& name, const std::string& text,
+                     const std::vector<long>& diameters)
+  {
+    for (long d : diameters) {
+      SCOPED_TRACE(name + " d=" + std::to_string(d));
+      split_resume_limit = 0;
+      const auto plain = load(text);
+      ASSERT_TRUE(plain);
+      const Listing want = tool(*plain, d, 1);
+      for (std::size_t limit : {saved, std::size_t{100}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        split_resume_limit = limit;
+        const auto resumed = load(text);
+        ASSERT_TRUE(resumed);
+        const Listing got = tool(*resumed, d, 1);
+        EXPECT_TRUE(got.out == want.out) << "listing differs";
+        EXPECT_TRUE(got.trace == want.trace) << "trace differs";
+        EXPECT_EQ(resumed->manager_associe()->next_global_id,
+                  plain->manager_associe()->next_global_id);
+      }
+    }
+  }
+  const std::size_t saved = split_resume_limit;
+};
+
+// An equation that reads a local whose own equation comes after it in no
+// order: a causality loop, where no part may resume.
+const char* const loop =
+    ".model loop\n.inputs a b c\n.outputs y\n.latch n q 0\n"
+    ".names a y x\n11 1\n.names x b y\n1- 1\n-1 1\n.names c q x n\n1-1 1\n01- 1\n.end\n";
+
+TEST_F(ResumedSplit, WalksAsThePlainSplit)
+{
+  for (const char* name : {"toggle", "counter", "traffic"})
+    compare_walks(name, slurp(TREKGEN_SOURCE_DIR "/examples/" + std::string(name) + ".blif"),
+                  {3, -1});
+  for (const char* name : {"rand1", "rand2", "rand3", "rand4"})
+    compare_walks(name, slurp(TREKGEN_TEST_DATA "/pinned/" + std::string(name) + ".blif"), {3});
+  compare_walks("unknown latch", unknown_latch, {3});
+  compare_walks("loop", loop, {2});
+  const std::string public_circuits = TREKGEN_SOURCE_DIR "/../shared/circuits/";
+  if (!std::filesystem::exists(public_circuits))
+    return;
+  compare_walks("s27", slurp(public_circuits + "s27.blif"), {3});
+  compare_walks("s298", slurp(public_circuits + "s298.blif"), {2});
+  compare_walks("s344", slurp(public_circuits + "s344.blif"), {1});
+  compare_walks("s386", slurp(public_circuits + "s386.blif"), {1});
 }
 
 }  // namespace
