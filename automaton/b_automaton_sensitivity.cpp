@@ -40,18 +40,6 @@ std::string trace_text(bddpp_manager* m, const bdd& f)
   return text;
 }
 
-// The debug text of f (" + " and " . " between cubes and literals):
-// appended to `line` for a cube; written to the stream, after the line,
-// otherwise.
-void trace_debug(std::ostream& out, const bdd& f, std::string& line)
-{
-  if (append_cube_product_text(f, " . ", "!", "", line))
-    return;
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  line.clear();
-  Print_debug_bdd(out, f);
-}
-
 // The texts of the conditions a split pushed, kept for their turn, when the
 // trace names them again: each text is made once. The queue is first in
 // first out, so the texts kept are those of a run of consecutive pushes,
@@ -351,16 +339,56 @@ bool split_progresses(bddpp_manager* m, const bdd& condition, const std::list<bd
   return true;
 }
 
-// One line of the trace, written at once; the stream flushed after it (a
-// stream that flushes at every write, as the error stream does, is not
-// flushed twice).
-void trace_line(std::string& line)
-{
-  line += '\n';
-  std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
-  if (!(std::cerr.flags() & std::ios::unitbuf))
-    std::cerr.flush();
-}
+// The trace's lines, passed on to the error stream a batch at a time: a
+// split writes millions of short lines, and a stream write costs more than
+// most lines. Lines are made in place at the end of the batch, and go out
+// whole and in order: the batch goes before anything is written on the
+// stream directly, and when the split ends, however it ends.
+class trace_batch {
+ public:
+  trace_batch() = default;
+  trace_batch(const trace_batch&) = delete;
+  trace_batch& operator=(const trace_batch&) = delete;
+  // The lines made go; a line left unmade (the split stopped by an
+  // exception) does not.
+  ~trace_batch() { write(whole_); }
+  // The batch, whose end is the line being made.
+  std::string& text() { return batch_; }
+  void end_line()
+  {
+    batch_ += '\n';
+    whole_ = batch_.size();
+    if (whole_ >= limit)
+      write(whole_);
+  }
+  // The debug text of f after the line being made (" + " and " . "
+  // between cubes and literals): read off the nodes for a cube; otherwise
+  // the engine writes it on the stream itself, after what the batch holds.
+  void debug(const bdd& f)
+  {
+    if (append_cube_product_text(f, " . ", "!", "", batch_))
+      return;
+    write(batch_.size());
+    Print_debug_bdd(std::cerr, f);
+  }
+
+ private:
+  // The first n bytes go; the stream is flushed after them (a stream that
+  // flushes at every write, as the error stream does, is not flushed twice).
+  void write(std::size_t n)
+  {
+    if (n > 0) {
+      std::cerr.write(batch_.data(), static_cast<std::streamsize>(n));
+      if (!(std::cerr.flags() & std::ios::unitbuf))
+        std::cerr.flush();
+    }
+    batch_.erase(0, n);
+    whole_ = 0;
+  }
+  static constexpr std::size_t limit = std::size_t{64} << 10;
+  std::string batch_;
+  std::size_t whole_ = 0;  // the bytes of the lines made
+};
 
 // The evaluation's own words for a variable it cannot decide.
 std::string undecided_text(bddpp_manager* m, const Bddexpression& equation, const bdd& where)
@@ -585,7 +613,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     std::size_t pushes = 1;
     std::size_t pops = 0;
     pushed_texts texts;
-    std::string line;
+    trace_batch batch;
     std::string text;
     split_resume resume(steps.size(), resumable_order(m, steps) ? split_resume_limit : 0);
     split_resume::record from;
@@ -604,12 +632,15 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       text.clear();
       if (!texts.take(pop, text))
         append_trace_text(m, condition, text);
-      line = "---> ";
-      char number[24];
-      line.append(number, std::to_chars(number, number + sizeof number, pending.size()).ptr);
-      line += ": ";
-      line += text;
-      trace_line(line);
+      {
+        std::string& line = batch.text();
+        line += "---> ";
+        char number[24];
+        line.append(number, std::to_chars(number, number + sizeof number, pending.size()).ptr);
+        line += ": ";
+        line += text;
+        batch.end_line();
+      }
 
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
@@ -635,9 +666,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           blocking = known.first_open(steps, rest);
       }
       if (!blocking) {
-        line = "Adding :";
-        line += text;
-        trace_line(line);
+        batch.text() += "Adding :";
+        batch.text() += text;
+        batch.end_line();
         conditions.push_back(condition);
         if (keep && decided.size() + packed_bytes(count) > decided_limit) {
           keep = false;
@@ -647,9 +678,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           known.append_to(decided, count);
         continue;
       }
-      line = "evaluation impossible pour: ";
-      trace_debug(std::cerr, rest, line);
-      trace_line(line);
+      batch.text() += "evaluation impossible pour: ";
+      batch.debug(rest);
+      batch.end_line();
       // The split must leave cubes: restricting by anything else would
       // merge the behaviours of its paths. So the implicant e = l1.l2...
       // is followed by !l1, l1.!l2, ... rather than by !e.
@@ -694,7 +725,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       bool first_part = true;
       for (const bdd& part : parts) {
         pending.push(part);
-        line = "   empilement de ";
+        std::string& line = batch.text();
+        line += "   empilement de ";
         const std::size_t from = line.size();
         const bool positive = first_part == literal_positive;
         first_part = false;
@@ -703,7 +735,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
                                            "", line))
           append_trace_text(m, part, line);
         texts.keep(pushes++, line, from);
-        trace_line(line);
+        batch.end_line();
       }
     }
   }
