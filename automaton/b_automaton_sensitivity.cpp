@@ -100,8 +100,12 @@ void trace_sop(bddpp_manager* m, const bdd& f)
 // n literals in the manager).
 class growing_cube {
  public:
+  // The array has a spare entry past the manager's positions, which the
+  // steps without a position write into when they resume (resume()).
   explicit growing_cube(bddpp_manager* m)
-      : m_(m), values_(static_cast<std::size_t>(m->variables_number), 2) {}
+      : m_(m),
+        count_(static_cast<std::size_t>(m->variables_number)),
+        values_(count_ + 1, 2) {}
 
   void start(const bdd& cube)
   {
@@ -135,8 +139,7 @@ class growing_cube {
       if (!equation || skip(position))
         continue;
       const long p = m_->Bdd_if_index(equation->variable);
-      const bool inside = p >= 0 && p < static_cast<long>(values_.size());
-      steps.push_back({equation, inside ? p : -1});
+      steps.push_back({equation, inside(p) ? p : -1});
     }
     return steps;
   }
@@ -191,40 +194,48 @@ class growing_cube {
     }
     return first;
   }
-  // Starts from a record instead of a cube: the values the record's
-  // condition decided, and the literals of `cube`, one of that condition's
-  // parts. `listed` receives the steps the record left open. False, with
-  // nothing started, when `cube` is not a cube of this array.
-  bool resume(const split_resume& store, const split_resume::record& r, const bdd& cube,
-              const std::vector<step>& steps, std::vector<split_resume::word>& listed)
+  // The entries the steps take in the array, for resume() and code():
+  // made once per split.
+  void place(const std::vector<step>& steps)
+  {
+    slots_.clear();
+    for (const step& s : steps)
+      slots_.push_back(inside(s.position) ? static_cast<std::size_t>(s.position) : count_);
+  }
+  // Starts from a record's codes (see split_resume) instead of a cube: the
+  // values its condition decided, and the literals of one of that
+  // condition's parts, given by its levels. `listed` receives the steps the
+  // record left open.
+  void resume(const split_resume::word* codes, std::size_t words,
+              const std::vector<cube_level>& levels, std::vector<split_resume::word>& listed)
   {
     std::fill(values_.begin(), values_.end(), 2);
-    bool inside = true;
-    const long count = static_cast<long>(values_.size());
-    const bool is_cube = for_each_cube_literal(cube, [&](long p, bool positive) {
-      if (p >= 0 && p < count)
-        values_[static_cast<std::size_t>(p)] = positive ? 1 : 0;
-      else
-        inside = false;
-    });
-    if (!is_cube || !inside || m_->Bdd_is_zero_tautologic(cube))
-      return false;
-    empty_ = false;
     listed.clear();
-    store.for_each_code(r, [&](std::size_t j, int code) {
-      if (code == 2)
-        listed.push_back(static_cast<split_resume::word>(j));
-      else if (code < 2)
-        values_[static_cast<std::size_t>(steps[j].position)] = code;
-    });
-    return true;
+    const std::size_t n = slots_.size();
+    for (std::size_t k = 0; k < words; ++k) {
+      split_resume::word w = codes[k];
+      const std::size_t first = 16 * k;
+      // A step left open has the code 2: its high bit without its low bit.
+      split_resume::word open = w & ~(w << 1) & 0xAAAAAAAAu;
+      // Every step writes its code: an open step its 2, a step without a
+      // position into the spare entry.
+      const std::size_t end = first + 16 < n ? first + 16 : n;
+      for (std::size_t j = first; j < end; ++j, w >>= 2)
+        values_[slots_[j]] = static_cast<int>(w & 3);
+      while (open) {
+        listed.push_back(static_cast<split_resume::word>(first + __builtin_ctz(open) / 2));
+        open &= open - 1;
+      }
+    }
+    for (const cube_level& l : levels)
+      values_[static_cast<std::size_t>(l.position)] = l.positive ? 1 : 0;
+    empty_ = false;
   }
-  // The code of step j for a record (see split_resume): its position's
-  // value when it has one, else 3; `open` then marks the steps left open.
-  int code(const step& s) const
+  // The code of step j for a record: its position's value when it has one,
+  // else 3, the caller marking the steps left open.
+  int code(std::size_t j) const
   {
-    const bool inside = s.position >= 0 && s.position < static_cast<long>(values_.size());
-    return inside ? values_[static_cast<std::size_t>(s.position)] : 3;
+    return slots_[j] < count_ ? values_[slots_[j]] : 3;
   }
   const int* values() const { return values_.data(); }
   // True when an equation was decided against a literal of the condition:
@@ -248,7 +259,7 @@ class growing_cube {
   {
     std::vector<long> positions;
     for (const step& s : steps)
-      if (s.position >= 0 && s.position < static_cast<long>(values_.size()))
+      if (inside(s.position))
         positions.push_back(s.position);
     mask_ = b_automaton_decided::packed_mask(count, positions);
   }
@@ -258,7 +269,7 @@ class growing_cube {
   // (value 0); nothing for a variable outside the array (-1).
   void decide(long position, int value)
   {
-    if (position < 0 || position >= static_cast<long>(values_.size()))
+    if (!inside(position))
       return;
     int& entry = values_[static_cast<std::size_t>(position)];
     if (entry != 2 && entry != value)
@@ -266,8 +277,15 @@ class growing_cube {
     entry = value;
   }
 
+  bool inside(long position) const
+  {
+    return position >= 0 && static_cast<std::size_t>(position) < count_;
+  }
+
   bddpp_manager* m_;
+  std::size_t count_;
   std::vector<int> values_;
+  std::vector<std::size_t> slots_;  // per step: its entry in values_
   bool empty_ = false;
   std::vector<unsigned char> mask_;        // the positions of the planned steps
   std::vector<split_resume::word> all_;  // 0, 1, 2, ...: every step
@@ -331,7 +349,7 @@ bdd conjunction(bddpp_manager* m, const bdd& f, const bdd& g)
 // whose other conditions, waiting or done, are disjoint from it). Nothing
 // needs to remember the conditions held, which would keep every one alive
 // for the whole split.
-bool split_progresses(bddpp_manager* m, const bdd& condition, const std::list<bdd>& parts)
+bool split_progresses(bddpp_manager* m, const bdd& condition, const std::vector<bdd>& parts)
 {
   for (const bdd& part : parts)
     if (m->Bdd_is_tautology(part, 0) || part == condition)
@@ -619,7 +637,12 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     split_resume::record from;
     std::vector<split_resume::word> open;
     std::vector<split_resume::word> listed;
-    std::vector<unsigned char> codes;
+    std::vector<split_resume::word> codes;
+    std::vector<split_resume::word> parent_codes;
+    std::vector<cube_level> levels;
+    std::vector<cube_level> implicant_levels;
+    std::vector<bdd> parts;
+    known.place(steps);
     while (!pending.empty()) {
       bdd condition;
       if (!pending.pop(condition)) {
@@ -650,11 +673,21 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       bdd rest;
       Bddexpression* blocking = nullptr;
       const bool record = resume.room();
-      if (resume.find(pop, from) && known.resume(resume, from, condition, steps, listed)) {
+      // The condition's literals, read once for the resumed walk and for
+      // its parts.
+      const bool cube = read_cube_levels(condition, levels);
+      bool resumed = false;
+      if (resume.find(pop, from) && cube) {
+        // The record's codes are copied: the ring may move when this
+        // condition's own record joins it.
+        parent_codes.assign(from.codes, from.codes + resume.code_words());
+        known.resume(parent_codes.data(), parent_codes.size(), levels, listed);
+        resumed = true;
         blocking = known.first_open(steps, listed.data(), listed.size(), rest,
                                     record ? &open : nullptr);
         if (known.contradicted()) {
           // Not met in an order that resumes; the plain walk says what it says.
+          resumed = false;
           known.start(condition);
           blocking = known.first_open(steps, rest);
         }
@@ -685,14 +718,32 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       // merge the behaviours of its paths. So the implicant e = l1.l2...
       // is followed by !l1, l1.!l2, ... rather than by !e.
       const bdd implicant = m->Bdd_one_implicant(rest);
-      std::list<bdd> parts{conjunction(m, implicant, condition)};
-      bdd prefix = condition;
-      const std::vector<bdd> literals = cube_literals(m, implicant);
-      for (std::size_t k = 0; k < literals.size(); ++k) {
-        parts.push_back(conjunction(m, prefix, m->Bdd_not(literals[k])));
-        // The last prefix is the first part, made already.
-        if (k + 1 < literals.size())
-          prefix = conjunction(m, prefix, literals[k]);
+      // The parts of an implicant of one literal are the condition and the
+      // literal, or its complement: their cubes are built on the
+      // condition's levels and their texts are the condition's with the
+      // literal put in.
+      const bool one_literal =
+          cube && read_cube_levels(implicant, implicant_levels) && implicant_levels.size() == 1;
+      const long literal_position = one_literal ? implicant_levels[0].position : -1;
+      const bool literal_positive = one_literal && implicant_levels[0].positive;
+      parts.clear();
+      if (one_literal) {
+        for (bool positive : {literal_positive, !literal_positive}) {
+          const bdd part = cube_with_literal(m, levels, literal_position, positive);
+          parts.push_back(part.node() ? part
+                                      : m->Bdd_and(condition, positive ? implicant
+                                                                       : m->Bdd_not(implicant)));
+        }
+      } else {
+        parts.push_back(conjunction(m, implicant, condition));
+        bdd prefix = condition;
+        const std::vector<bdd> literals = cube_literals(m, implicant);
+        for (std::size_t k = 0; k < literals.size(); ++k) {
+          parts.push_back(conjunction(m, prefix, m->Bdd_not(literals[k])));
+          // The last prefix is the first part, made already.
+          if (k + 1 < literals.size())
+            prefix = conjunction(m, prefix, literals[k]);
+        }
       }
       if (known.contradicted() || !split_progresses(m, condition, parts)) {
         // A causality loop: the equation can be decided under no part of
@@ -705,23 +756,21 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         break;
       }
       if (record && !known.contradicted()) {
-        codes.resize(steps.size());
-        for (std::size_t j = 0; j < steps.size(); ++j)
-          codes[j] = static_cast<unsigned char>(known.code(steps[j]));
+        // The parent's codes, where this condition decided what it left
+        // open; or every step's, for a condition walked from the start.
+        if (resumed) {
+          codes = parent_codes;
+          for (split_resume::word j : listed)
+            split_resume::set_code(codes.data(), j, known.code(j));
+        } else {
+          codes.assign(resume.code_words(), 0);
+          for (std::size_t j = 0; j < steps.size(); ++j)
+            split_resume::set_code(codes.data(), j, known.code(j));
+        }
         for (split_resume::word j : open)
-          codes[j] = 2;
-        resume.push(pushes, parts.size(), [&](std::size_t j) { return codes[j]; });
+          split_resume::set_code(codes.data(), j, 2);
+        resume.push(pushes, parts.size(), codes.data());
       }
-      // The parts of an implicant of one literal are the condition and the
-      // literal, or its complement: their texts are the condition's with
-      // the literal put in.
-      long literal_position = -1;
-      bool literal_positive = true;
-      if (literals.size() == 1)
-        for_each_cube_literal(implicant, [&](long p, bool positive) {
-          literal_position = p;
-          literal_positive = positive;
-        });
       bool first_part = true;
       for (const bdd& part : parts) {
         pending.push(part);
@@ -730,9 +779,9 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         const std::size_t from = line.size();
         const bool positive = first_part == literal_positive;
         first_part = false;
-        if (literal_position < 0 ||
-            !append_cube_with_literal_text(condition, text, literal_position, positive, ".", "!",
-                                           "", line))
+        if (!one_literal ||
+            !append_levels_with_literal_text(m, levels, text, literal_position, positive, ".",
+                                             "!", "", line))
           append_trace_text(m, part, line);
         texts.keep(pushes++, line, from);
         batch.end_line();
@@ -786,8 +835,8 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     trace_sop(m, rest);
     std::cerr << std::endl;
     const bdd variable = m->Bdd_if(rest);
-    const std::list<bdd> parts{m->Bdd_and(variable, condition),
-                               m->Bdd_and(m->Bdd_not(variable), condition)};
+    const std::vector<bdd> parts{m->Bdd_and(variable, condition),
+                                 m->Bdd_and(m->Bdd_not(variable), condition)};
     if (known.contradicted() || !split_progresses(m, condition, parts)) {
       // A causality loop: the condition is kept whole, with the reason.
       std::cerr << undecided_text(m, *blocking, m->Bdd_and(condition, state));

@@ -129,13 +129,15 @@ inline bdd cube_and(bddpp_manager* m, const bdd& f, const bdd& g)
   return bdd(m, rest_link, rest);
 }
 
-// Calls literal(position, positive) for each literal of f, top variable
-// first, and returns true when f is a cube (the constant 1 has no literal;
-// the constant 0 is no cube). Walks the nodes only: makes none, holds none.
-template <class Literal>
-bool for_each_cube_literal(const bdd& f, Literal literal)
+// Calls level(position, positive, node, link) for each literal of f, top
+// variable first, with the function from that literal down (its node and
+// link type), and returns true when f is a cube (the constant 1 has no
+// literal; the constant 0 is no cube). Walks the nodes only: makes none,
+// holds none.
+template <class Level>
+bool for_each_cube_level(const bdd& f, Level level)
 {
-  const bdd_node* x = f.node();
+  bdd_node* x = f.node();
   const bddpp_manager* m = x ? x->manager() : nullptr;
   if (!m)
     return false;
@@ -151,7 +153,7 @@ bool for_each_cube_literal(const bdd& f, Literal literal)
     // Every node below the root is the root's manager's: its position is
     // read from the manager found once (as Node_position would give it).
     const long v = x->var_id;
-    literal(v >= 0 && v < m->variables_number ? m->positions[v] : -3L, else_zero);
+    level(v >= 0 && v < m->variables_number ? m->positions[v] : -3L, else_zero, x, link);
     if (else_zero) {
       x = x->then_node;
     } else {
@@ -160,6 +162,64 @@ bool for_each_cube_literal(const bdd& f, Literal literal)
     }
   }
   return link == 1;
+}
+
+// The same, for each literal's position and sign alone.
+template <class Literal>
+bool for_each_cube_literal(const bdd& f, Literal literal)
+{
+  return for_each_cube_level(f, [&literal](long position, bool positive, const bdd_node*, int) {
+    literal(position, positive);
+  });
+}
+
+// One literal of a cube and the function from it down.
+struct cube_level {
+  long position;
+  bool positive;
+  bdd_node* node;
+  int link;
+};
+
+// The levels of a cube, top first, into `levels`: false when f is no cube
+// or has a literal outside the manager's positions.
+inline bool read_cube_levels(const bdd& f, std::vector<cube_level>& levels)
+{
+  levels.clear();
+  bool inside = true;
+  const bool cube = for_each_cube_level(f, [&](long p, bool positive, bdd_node* x, int link) {
+    inside = inside && p >= 0;
+    levels.push_back({p, positive, x, link});
+  });
+  return cube && inside;
+}
+
+// The cube of `levels` (read_cube_levels) AND the literal at `position`,
+// built as Bdd_and builds it (see cube_and): the literal's node made on
+// the rest of the cube below it, then the levels above, bottom up. The null
+// handle when the cube has a literal at that position.
+inline bdd cube_with_literal(bddpp_manager* m, const std::vector<cube_level>& levels,
+                             long position, bool positive)
+{
+  std::size_t i = 0;
+  while (i < levels.size() && levels[i].position < position)
+    ++i;
+  if (i < levels.size() && levels[i].position == position)
+    return bdd();
+  bdd_node* const one = m->constant_node;
+  bdd_node* rest = i < levels.size() ? levels[i].node : one;
+  int rest_link = i < levels.size() ? levels[i].link : 1;
+  // Below the last literal of the cube the conjunction ends on the literal
+  // itself, the variable's node, which the look-up finds.
+  for (std::size_t k = i + 1; k-- > 0;) {
+    const long p = k == i ? position : levels[k].position;
+    const bool sign = k == i ? positive : levels[k].positive;
+    int link = 1;
+    rest = sign ? m->Find_or_create_bdd_node(p, rest_link, -1, rest, one, link)
+                : m->Find_or_create_bdd_node(p, -1, rest_link, one, rest, link);
+    rest_link = link;
+  }
+  return bdd(m, rest_link, rest);
 }
 
 // The text the engine's sum-of-products writer gives a cube under the
@@ -226,13 +286,72 @@ inline bool append_cube_product_text(const bdd& f, const char* and_op, const cha
   return true;
 }
 
-// Appends the text that append_cube_product_text gives cube AND the literal
-// at `position` (positive or negative), where `cube_text` is the text it
-// gives `cube` with the same operators: the literal's text put in its
-// place among the cube's literals, which come in position order, so that
-// only the names before it are looked at, and for their lengths. False,
-// with `text` as it was, when `cube` is no cube or has a literal at that
-// position.
+// Appends the text that append_cube_product_text gives a cube AND the
+// literal at `position` (positive or negative), where `cube_text` is the
+// text it gives the cube with the same operators: the literal's text put
+// in its place among the cube's literals, which come in position order, so
+// that only the names before it are looked at, and for their lengths. The
+// cube is given by its levels (read_cube_levels). False, with `text` as it
+// was, when the cube has a literal at that position or its text is not
+// the one of its levels.
+inline bool append_levels_with_literal_text(const bddpp_manager* m,
+                                            const std::vector<cube_level>& levels,
+                                            const std::string& cube_text, long position,
+                                            bool positive, const char* and_op,
+                                            const char* not_prefix, const char* not_suffix,
+                                            std::string& text)
+{
+  if (position < 0 || position >= m->variables_number)
+    return false;
+  const std::size_t and_length = std::char_traits<char>::length(and_op);
+  const std::size_t prefix_length = std::char_traits<char>::length(not_prefix);
+  const std::size_t suffix_length = std::char_traits<char>::length(not_suffix);
+  const std::string& name = m->names[m->creation_numbers[position]];
+  std::size_t before = 0;  // bytes of the literals before the new one, with their operators
+  for (const cube_level& l : levels) {
+    if (l.position == position || l.position < 0 || l.position >= m->variables_number)
+      return false;
+    if (l.position < position)
+      before += m->names[m->creation_numbers[l.position]].size() +
+                (l.positive ? 0 : prefix_length + suffix_length) + and_length;
+  }
+  const bool alone = levels.empty();
+  if (alone ? cube_text != "1" : before > cube_text.size() + and_length)
+    return false;
+  const std::size_t start = text.size();
+  const std::size_t literal_length =
+      name.size() + (positive ? 0 : prefix_length + suffix_length);
+  text.resize(start + literal_length + (alone ? 0 : cube_text.size() + and_length));
+  char* out = &text[start];
+  // The cube's literals before the new one, each with its operator after it.
+  const std::size_t head = alone ? 0 : before < cube_text.size() ? before : cube_text.size();
+  std::char_traits<char>::copy(out, cube_text.data(), head);
+  out += head;
+  if (!alone && before > cube_text.size()) {
+    // After every literal of the cube: the operator goes before the new one.
+    std::char_traits<char>::copy(out, and_op, and_length);
+    out += and_length;
+  }
+  if (!positive) {
+    std::char_traits<char>::copy(out, not_prefix, prefix_length);
+    out += prefix_length;
+  }
+  std::char_traits<char>::copy(out, name.data(), name.size());
+  out += name.size();
+  if (!positive) {
+    std::char_traits<char>::copy(out, not_suffix, suffix_length);
+    out += suffix_length;
+  }
+  if (!alone && before <= cube_text.size()) {
+    // Before some literal of the cube: its operator follows the new one.
+    std::char_traits<char>::copy(out, and_op, and_length);
+    out += and_length;
+    std::char_traits<char>::copy(out, cube_text.data() + before, cube_text.size() - before);
+  }
+  return true;
+}
+
+// The same from the cube itself; false also when it is no cube.
 inline bool append_cube_with_literal_text(const bdd& cube, const std::string& cube_text,
                                           long position, bool positive, const char* and_op,
                                           const char* not_prefix, const char* not_suffix,
@@ -240,67 +359,10 @@ inline bool append_cube_with_literal_text(const bdd& cube, const std::string& cu
 {
   const bdd_node* x = cube.node();
   const bddpp_manager* m = x ? x->manager() : nullptr;
-  if (!m || position < 0 || position >= m->variables_number)
-    return false;
-  const std::size_t and_length = std::char_traits<char>::length(and_op);
-  const std::size_t not_length = std::char_traits<char>::length(not_prefix) +
-                                 std::char_traits<char>::length(not_suffix);
-  const std::string& name = m->names[m->creation_numbers[position]];
-  std::size_t before = 0;  // bytes of the literals before the new one, with their operators
-  std::size_t literals = 0;
-  bool clash = false;
-  if (x == m->constant_node) {
-    if (cube.link_type() != 1 || cube_text != "1")
-      return false;
-  } else {
-    const bool is_cube = for_each_cube_literal(cube, [&](long p, bool p_positive) {
-      ++literals;
-      clash = clash || p == position || p < 0;
-      if (p < position && p >= 0)
-        before += m->names[m->creation_numbers[p]].size() + (p_positive ? 0 : not_length) +
-                  and_length;
-    });
-    if (!is_cube || clash)
-      return false;
-  }
-  const std::size_t start = text.size();
-  const std::size_t literal_length = name.size() + (positive ? 0 : not_length);
-  if (literals == 0) {
-    text.resize(start + literal_length);
-  } else {
-    if (before > cube_text.size() + and_length)
-      return false;
-    text.resize(start + cube_text.size() + and_length + literal_length);
-  }
-  char* out = &text[start];
-  // The cube's literals before the new one, each with its operator after it.
-  const std::size_t head = before < cube_text.size() ? before : cube_text.size();
-  std::char_traits<char>::copy(out, cube_text.data(), head);
-  out += head;
-  if (literals > 0 && before > cube_text.size()) {
-    // After every literal of the cube: the operator goes before the new one.
-    std::char_traits<char>::copy(out, and_op, and_length);
-    out += and_length;
-  }
-  if (!positive) {
-    const std::size_t prefix = std::char_traits<char>::length(not_prefix);
-    std::char_traits<char>::copy(out, not_prefix, prefix);
-    out += prefix;
-  }
-  std::char_traits<char>::copy(out, name.data(), name.size());
-  out += name.size();
-  if (!positive) {
-    const std::size_t suffix = std::char_traits<char>::length(not_suffix);
-    std::char_traits<char>::copy(out, not_suffix, suffix);
-    out += suffix;
-  }
-  if (literals > 0 && before <= cube_text.size()) {
-    // Before some literal of the cube: its operator follows the new one.
-    std::char_traits<char>::copy(out, and_op, and_length);
-    out += and_length;
-    std::char_traits<char>::copy(out, cube_text.data() + before, cube_text.size() - before);
-  }
-  return true;
+  thread_local std::vector<cube_level> levels;
+  return m && read_cube_levels(cube, levels) &&
+         append_levels_with_literal_text(m, levels, cube_text, position, positive, and_op,
+                                         not_prefix, not_suffix, text);
 }
 
 // The same text in `text` alone.

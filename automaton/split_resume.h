@@ -42,28 +42,32 @@ class split_resume {
 
   // For a split of `steps` steps.
   explicit split_resume(std::size_t steps, std::size_t limit)
-      : steps_(steps), code_words_((steps + 15) / 16), limit_(limit / sizeof(word))
+      : code_words_((steps + 15) / 16), limit_(limit / sizeof(word))
   {
   }
 
   // Whether one more record fits under the limit.
   bool room() const { return used() + header + code_words_ <= limit_; }
 
-  // Keeps a record; `code(j)` gives step j's code.
-  template <class Code>
-  void push(std::size_t first_push, std::size_t parts, Code code)
+  // The words of one record's codes, sixteen steps a word, step j in bits
+  // 2 (j mod 16) and up.
+  std::size_t code_words() const { return code_words_; }
+  static void set_code(word* codes, std::size_t j, int code)
+  {
+    const unsigned shift = 2 * (j % 16);
+    word& w = codes[j / 16];
+    w = (w & ~(word{3} << shift)) | static_cast<word>(code & 3) << shift;
+  }
+
+  // Keeps a record of code_words() words of codes.
+  void push(std::size_t first_push, std::size_t parts, const word* codes)
   {
     reserve(header + code_words_);
     put(static_cast<word>(first_push));
     put(static_cast<word>(static_cast<std::uint64_t>(first_push) >> 32));
     put(static_cast<word>(parts));
-    for (std::size_t k = 0; k < code_words_; ++k) {
-      word w = 0;
-      const std::size_t end = k * 16 + 16 < steps_ ? k * 16 + 16 : steps_;
-      for (std::size_t j = k * 16; j < end; ++j)
-        w |= static_cast<word>(code(j) & 3) << (2 * (j - k * 16));
-      put(w);
-    }
+    for (std::size_t k = 0; k < code_words_; ++k)
+      put(codes[k]);
     ++records_;
   }
 
@@ -83,18 +87,6 @@ class split_resume {
     }
     head_ = tail_ = 0;
     return false;
-  }
-
-  // Calls each(j, code) for every step j of a record, in order.
-  template <class Each>
-  void for_each_code(const record& r, Each each) const
-  {
-    for (std::size_t k = 0; k < code_words_; ++k) {
-      word w = r.codes[k];
-      const std::size_t end = k * 16 + 16 < steps_ ? k * 16 + 16 : steps_;
-      for (std::size_t j = k * 16; j < end; ++j, w >>= 2)
-        each(j, static_cast<int>(w & 3));
-    }
   }
 
  private:
@@ -133,7 +125,6 @@ class split_resume {
     r.codes = w + header;
   }
 
-  std::size_t steps_;
   std::size_t code_words_;
   std::size_t limit_;  // in words
   std::vector<word> ring_;

@@ -206,7 +206,8 @@ TEST_F(CubeText, RestrictionWalkAgreesWithTheEngine)
 namespace {
 
 // Two managers with the same variables, driven in step: every conjunction
-// of cubes made with Bdd_and in one and with cube_and in the other must
+// of cubes made with Bdd_and in one and with cube_and or cube_with_literal
+// in the other must
 // give the same node, with the same global id, and leave the next global
 // id the same, through collections too.
 TEST(CubeAnd, MakesTheNodesOfTheConjunction)
@@ -228,7 +229,15 @@ TEST(CubeAnd, MakesTheNodesOfTheConjunction)
   for (int step = 0; step < 4000; ++step) {
     const std::size_t i = random() % pool_a.size(), j = random() % pool_a.size();
     const bdd ra = a.Bdd_and(pool_a[i], pool_a[j]);
-    const bdd rb = cube_and(&b, pool_b[i], pool_b[j]);
+    // Every other step with a literal: the cube built on the other cube's
+    // levels, when it has no literal of that variable.
+    bdd rb;
+    std::vector<cube_level> levels, literal;
+    if (step % 2 && read_cube_levels(pool_b[i], levels) && read_cube_levels(pool_b[j], literal) &&
+        literal.size() == 1)
+      rb = cube_with_literal(&b, levels, literal[0].position, literal[0].positive);
+    if (!rb.node())
+      rb = cube_and(&b, pool_b[i], pool_b[j]);
     ASSERT_TRUE(rb.node()) << "step " << step;
     ASSERT_EQ(rb.link_type(), ra.link_type()) << "step " << step;
     ASSERT_EQ(rb.node()->global_id, ra.node()->global_id) << "step " << step;
