@@ -652,9 +652,16 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       }
       collector.maybe_collect();
       const std::size_t pop = pops++;
+      // The condition's literals, read once for its text, its resumed walk
+      // and its parts.
+      const bool cube = read_cube_levels(condition, levels);
       text.clear();
-      if (!texts.take(pop, text))
-        append_trace_text(m, condition, text);
+      if (!texts.take(pop, text)) {
+        if (cube)
+          append_levels_text(m, levels, ".", "!", "", text);
+        else
+          append_trace_text(m, condition, text);
+      }
       {
         std::string& line = batch.text();
         line += "---> ";
@@ -673,9 +680,6 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       bdd rest;
       Bddexpression* blocking = nullptr;
       const bool record = resume.room();
-      // The condition's literals, read once for the resumed walk and for
-      // its parts.
-      const bool cube = read_cube_levels(condition, levels);
       bool resumed = false;
       if (resume.find(pop, from) && cube) {
         // The record's codes are copied: the ring may move when this

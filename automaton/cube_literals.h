@@ -225,10 +225,57 @@ inline bdd cube_with_literal(bddpp_manager* m, const std::vector<cube_level>& le
 // The text the engine's sum-of-products writer gives a cube under the
 // strategies 1 and 2, which cover a cube by itself: the literals by
 // position joined by `and_op`, a negative one between `not_prefix` and
-// `not_suffix`; "1" for the constant 1 and "0" for the constant 0. Appended
-// to `text`: false, with `text` as it was, when f is neither a cube nor a
-// constant. The literals are read first and the text grows once, so that a
-// buffer used again takes the text without any allocation.
+// `not_suffix`; "1" for the cube without a literal. Appended to `text`,
+// from the cube's levels (read_cube_levels); the text grows once, so that a
+// buffer used again takes it without any allocation.
+inline void append_levels_text(const bddpp_manager* m, const std::vector<cube_level>& levels,
+                               const char* and_op, const char* not_prefix,
+                               const char* not_suffix, std::string& text)
+{
+  if (levels.empty()) {
+    text += '1';
+    return;
+  }
+  const auto name_of = [m](const cube_level& l) -> const std::string& {
+    return m->names[m->creation_numbers[l.position]];
+  };
+  std::size_t names = 0;
+  std::size_t negatives = 0;
+  for (const cube_level& l : levels) {
+    names += name_of(l).size();
+    negatives += l.positive ? 0 : 1;
+  }
+  // The operators' lengths are taken once per text, not at every literal.
+  const std::size_t and_length = std::char_traits<char>::length(and_op);
+  const std::size_t not_length = std::char_traits<char>::length(not_prefix);
+  const std::size_t suffix_length = std::char_traits<char>::length(not_suffix);
+  const std::size_t start = text.size();
+  text.resize(start + names + (levels.size() - 1) * and_length +
+              negatives * (not_length + suffix_length));
+  char* out = &text[start];
+  bool first = true;
+  for (const cube_level& l : levels) {
+    if (!first) {
+      std::char_traits<char>::copy(out, and_op, and_length);
+      out += and_length;
+    }
+    first = false;
+    if (!l.positive) {
+      std::char_traits<char>::copy(out, not_prefix, not_length);
+      out += not_length;
+    }
+    const std::string& name = name_of(l);
+    std::char_traits<char>::copy(out, name.data(), name.size());
+    out += name.size();
+    if (!l.positive) {
+      std::char_traits<char>::copy(out, not_suffix, suffix_length);
+      out += suffix_length;
+    }
+  }
+}
+
+// The same text read off the nodes of f, and "0" for the constant 0: false,
+// with `text` as it was, when f is neither a cube nor a constant.
 inline bool append_cube_product_text(const bdd& f, const char* and_op, const char* not_prefix,
                                      const char* not_suffix, std::string& text)
 {
@@ -240,49 +287,11 @@ inline bool append_cube_product_text(const bdd& f, const char* and_op, const cha
     text += f.link_type() == 1 ? '1' : '0';
     return true;
   }
-  struct literal {
-    const std::string* name;
-    bool positive;
-  };
   // One walk per text, and the walk's room stays with the thread.
-  thread_local std::vector<literal> literals;
-  literals.clear();
-  std::size_t names = 0;
-  std::size_t negatives = 0;
-  const bool cube = for_each_cube_literal(f, [&](long position, bool positive) {
-    const std::string* name = &m->names[m->creation_numbers[position]];
-    literals.push_back({name, positive});
-    names += name->size();
-    negatives += positive ? 0 : 1;
-  });
-  if (!cube)
+  thread_local std::vector<cube_level> levels;
+  if (!read_cube_levels(f, levels))
     return false;
-  // The operators' lengths are taken once per text, not at every literal.
-  const std::size_t and_length = std::char_traits<char>::length(and_op);
-  const std::size_t not_length = std::char_traits<char>::length(not_prefix);
-  const std::size_t suffix_length = std::char_traits<char>::length(not_suffix);
-  const std::size_t start = text.size();
-  text.resize(start + names + (literals.size() - 1) * and_length +
-              negatives * (not_length + suffix_length));
-  char* out = &text[start];
-  bool first = true;
-  for (const literal& l : literals) {
-    if (!first) {
-      std::char_traits<char>::copy(out, and_op, and_length);
-      out += and_length;
-    }
-    first = false;
-    if (!l.positive) {
-      std::char_traits<char>::copy(out, not_prefix, not_length);
-      out += not_length;
-    }
-    std::char_traits<char>::copy(out, l.name->data(), l.name->size());
-    out += l.name->size();
-    if (!l.positive) {
-      std::char_traits<char>::copy(out, not_suffix, suffix_length);
-      out += suffix_length;
-    }
-  }
+  append_levels_text(m, levels, and_op, not_prefix, not_suffix, text);
   return true;
 }
 

@@ -71,23 +71,25 @@ bool put(std::ostream& out, const char* bytes, std::size_t count)
 }
 
 // The values of the conjunction of the state (its entries as bytes) and a
-// condition: the state's literals and the condition's. False, with the
-// array unspecified, when the condition is no cube or contradicts the
-// state; the caller then asks the engine for the conjunction.
-bool entries_of(const std::string& state, const bdd& condition, std::vector<int>& values)
+// condition, given by its levels: the state's literals and the
+// condition's. False, with the array unspecified, when the condition
+// contradicts the state; the caller then asks the engine for the
+// conjunction.
+bool entries_of(const std::string& state, const std::vector<cube_level>& condition,
+                std::vector<int>& values)
 {
   std::fill(values.begin(), values.end(), 2);
   for (std::size_t p = 0; p < state.size(); ++p)
     if (state[p] == 0 || state[p] == 1)
       values[p] = state[p];
   bool agrees = true;
-  const bool cube = for_each_cube_literal(condition, [&](long position, bool positive) {
-    int& v = values[static_cast<std::size_t>(position)];
-    if (v != 2 && v != static_cast<int>(positive))
+  for (const cube_level& l : condition) {
+    int& v = values[static_cast<std::size_t>(l.position)];
+    if (v != 2 && v != static_cast<int>(l.positive))
       agrees = false;
-    v = positive ? 1 : 0;
-  });
-  return cube && agrees;
+    v = l.positive ? 1 : 0;
+  }
+  return agrees;
 }
 
 // The listing text of a function, appended: a cube's product read off its
@@ -502,6 +504,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::vector<int> outcome(count);
   std::vector<int> state_only(count);
   std::vector<char> decided(count);
+  std::vector<cube_level> levels;  // of the condition under way
   b_automaton_step_base base;
   automaton.etat_init(step.data());
 
@@ -550,7 +553,8 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
       once.made = false;
       state_conditions::step& made = known->kept ? known->steps[i] : once;
       if (!made.made) {
-        const bool cube = entries_of(key, condition, step);
+        const bool cube =
+            read_cube_levels(condition, levels) && entries_of(key, levels, step);
         if (!cube) {
           // Not a cube, or at odds with the state: the values of the
           // conjunction, whatever it is.
@@ -574,7 +578,10 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
           return result;
         }
         made.line = "- ";
-        append_listing_text(m, condition, made.line);
+        if (cube)
+          append_levels_text(m, levels, " and ", "not ", "", made.line);
+        else
+          append_listing_text(m, condition, made.line);
         made.line += "  ---> ";
         texts.outputs(outcome.data(), made.line);
         made.line += " ::";
