@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iostream>
 #include <list>
 #include <set>
-#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +291,53 @@ class growing_cube {
   std::vector<split_resume::word> all_;  // 0, 1, 2, ...: every step
 };
 
+// A set of nodes, open addressing in one array that keeps its room when
+// cleared: the order check meets every node of a forest once per split.
+class node_marks {
+ public:
+  void clear()
+  {
+    if (count_ > 0)
+      std::fill(table_.begin(), table_.end(), nullptr);
+    count_ = 0;
+  }
+  // False when x was in already.
+  bool insert(const bdd_node* x)
+  {
+    if (2 * (count_ + 1) > table_.size())
+      grow();
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t at = place(x) & mask;; at = (at + 1) & mask) {
+      if (table_[at] == x)
+        return false;
+      if (!table_[at]) {
+        table_[at] = x;
+        ++count_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  static std::size_t place(const bdd_node* x)
+  {
+    const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(x)) *
+                            0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32);
+  }
+  void grow()
+  {
+    std::vector<const bdd_node*> old(std::max<std::size_t>(1024, 2 * table_.size()), nullptr);
+    old.swap(table_);
+    count_ = 0;
+    for (const bdd_node* x : old)
+      if (x)
+        insert(x);
+  }
+  std::vector<const bdd_node*> table_;
+  std::size_t count_ = 0;
+};
+
 // Whether the parts of a split may resume from their parent's record (see
 // split_resume.h): every step has its own position, and no equation reads
 // the variable of a step at or after its own. Each node is looked at once:
@@ -308,7 +355,7 @@ bool resumable_order(const bddpp_manager* m, const std::vector<growing_cube::ste
     rank[static_cast<std::size_t>(p)] = static_cast<long>(j);
   }
   // The walk's room serves every split of the thread.
-  thread_local std::unordered_set<const bdd_node*> seen;
+  thread_local node_marks seen;
   thread_local std::vector<const bdd_node*> stack;
   seen.clear();
   stack.clear();
@@ -319,7 +366,7 @@ bool resumable_order(const bddpp_manager* m, const std::vector<growing_cube::ste
       stack.pop_back();
       if (!x || x->manager() != m)
         return false;
-      if (x == m->constant_node || !seen.insert(x).second)
+      if (x == m->constant_node || !seen.insert(x))
         continue;
       if (x->var_id < 0 || x->var_id >= count)
         return false;
