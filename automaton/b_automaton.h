@@ -131,6 +131,14 @@ class b_automaton_step_base {
   std::vector<long> stored;      // in order, the left members that lie in the array
   std::vector<int> stored_decided;  // and the values their places decided
   bool closed = false;           // every equation left open has such a place
+  // For a step whose caller knows every equation left open: per position,
+  // the value decided at a stored left member and 2 elsewhere; whether a
+  // position is a stored left member; the stored left members left open,
+  // in order. Only when no left member is stored twice.
+  std::vector<int> settled;
+  std::vector<int> is_left;
+  std::vector<long> open_lefts;
+  bool settled_once = false;
 };
 
 // What a split decided under each of its conditions (see
@@ -370,6 +378,11 @@ class b_automaton {
   void VHDL_put(std::ostream& out, int std_logic, const std::string& model);
 
  private:
+  // The step from a fixed, closed base when the caller knows every
+  // equation the base left open, written into `result` (apart from
+  // `values`): false, with `result` unspecified, when it does not apply.
+  bool complete_step(const b_automaton_step_base& base, const char* known, const int* values,
+                     int* result);
   // The split behind both input_conditions; the arrays only with `keep`.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
                         b_automaton_decided& decided, bool keep);

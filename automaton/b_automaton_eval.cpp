@@ -170,6 +170,19 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
     } else if (base.decided[k] == 2)
       base.closed = false;
   }
+  base.settled.assign(static_cast<std::size_t>(count), 2);
+  base.is_left.assign(static_cast<std::size_t>(count), 0);
+  base.open_lefts.clear();
+  base.settled_once = true;
+  for (std::size_t j = 0; j < base.stored.size(); ++j) {
+    const std::size_t left = static_cast<std::size_t>(base.stored[j]);
+    if (base.is_left[left])
+      base.settled_once = false;
+    base.is_left[left] = 1;
+    base.settled[left] = base.stored_decided[j];
+    if (base.stored_decided[j] == 2)
+      base.open_lefts.push_back(base.stored[j]);
+  }
 }
 
 int b_automaton::evaluation_etat_suivant(int* values, int report, int* result)
@@ -183,11 +196,58 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, int*
   return evaluation_etat_suivant(base, nullptr, values, report, result);
 }
 
+bool b_automaton::complete_step(const b_automaton_step_base& base, const char* known,
+                                const int* values, int* result)
+{
+  // What the step below does when the base holds, every equation it left
+  // open has a stored left member whose value the caller knows, and the
+  // array gives no left member a value: the array's values, the values the
+  // base decided and those the caller knows, each at its place.
+  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
+  if (!base.fixed || !base.closed || !base.settled_once || base.automaton != this ||
+      base.prepared.size() != count || base.settled.size() != count || base.order.empty() ||
+      base.decided.size() != base.order.size())
+    return false;
+  for (long p : base.determined)
+    if (base.prepared[static_cast<std::size_t>(p)] != values[p])
+      return false;
+  // Without a branch and on arrays apart (the caller's result is not its
+  // array), so that the compiler takes several positions at once.
+  const int* __restrict settled = base.settled.data();
+  const int* __restrict is_left = base.is_left.data();
+  const int* __restrict in = values;
+  int* __restrict out = result;
+  int given = 0;
+  for (std::size_t p = 0; p < count; ++p) {
+    const int v = in[p];
+    const int s = settled[p];
+    const int open = -static_cast<int>(v == 2);  // all ones where open
+    given |= is_left[p] & ~open;
+    out[p] = (s & open) | (v & ~open);
+  }
+  if (given)
+    return false;
+  unsigned unknown = 0;
+  for (long left : base.open_lefts) {
+    const int v = known[left];
+    unknown |= static_cast<unsigned>(v) & ~1u;
+    result[left] = v;
+  }
+  if (unknown)
+    return false;
+  const int n = nb_state_vars();
+  for (int i = 0; i < n; ++i)
+    result[i] = result[n + i];
+  return true;
+}
+
 int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, const char* known,
                                          int* values, int report, int* result)
 {
   bddpp_manager* m = manager_associe();
   const long count = m->variables_number;
+  if (known && result != values && complete_step(base, known, values, result))
+    return 1;
   if (result != values)
     std::copy(values, values + count, result);
 

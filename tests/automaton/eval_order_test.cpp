@@ -234,6 +234,23 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
                                            in_place.data()),
                 want_done);
       EXPECT_EQ(in_place, want);
+      // The same into a result apart from the array, and with a byte of
+      // what the caller knows left open: the step then takes that equation.
+      std::vector<int> apart(count, -1);
+      EXPECT_EQ(a->evaluation_etat_suivant(fixed, known.data(), values.data(), 0, apart.data()),
+                want_done);
+      EXPECT_EQ(apart, want);
+      for (std::size_t p = 0; p < count; ++p) {
+        if (known[p] == 2)
+          continue;
+        std::vector<char> partial = known;
+        partial[p] = 2;
+        std::vector<int> from_partial(count, -1);
+        EXPECT_EQ(a->evaluation_etat_suivant(fixed, partial.data(), values.data(), 0,
+                                             from_partial.data()),
+                  want_done);
+        EXPECT_EQ(from_partial, want) << m->Name_var_by_index(static_cast<long>(p));
+      }
       // A known value the step could not use (an output given by the
       // array) leaves the step to the equations.
       std::vector<int> given = values;
