@@ -111,6 +111,7 @@ class growing_cube {
   {
     m_->Bdd_to_literals(cube, values_.data());
     empty_ = m_->Bdd_is_zero_tautologic(cube);
+    shown_.clear();
   }
   // The restriction of f by the cube; the empty cube (a variable decided
   // against a literal of the condition) restricts nothing.
@@ -199,36 +200,71 @@ class growing_cube {
   void place(const std::vector<step>& steps)
   {
     slots_.clear();
-    for (const step& s : steps)
+    is_slot_.assign(count_ + 1, 0);
+    for (const step& s : steps) {
       slots_.push_back(inside(s.position) ? static_cast<std::size_t>(s.position) : count_);
+      is_slot_[slots_.back()] = 1;
+    }
+    shown_.clear();
   }
   // Starts from a record's codes (see split_resume) instead of a cube: the
   // values its condition decided, and the literals of one of that
   // condition's parts, given by its levels. `listed` receives the steps the
-  // record left open.
+  // record left open. The array is the last resume's again once its walk
+  // is undone (the steps it listed back open, its literals gone); from
+  // there only the steps whose codes differ are written: the parts of one
+  // split share their record, and close records differ in few steps.
   void resume(const split_resume::word* codes, std::size_t words,
               const std::vector<cube_level>& levels, std::vector<split_resume::word>& listed)
   {
-    std::fill(values_.begin(), values_.end(), 2);
-    listed.clear();
     const std::size_t n = slots_.size();
+    if (shown_.size() == words) {
+      for (split_resume::word j : walked_)
+        values_[slots_[j]] = 2;
+      for (std::size_t p : literals_)
+        values_[p] = 2;
+      for (std::size_t k = 0; k < words; ++k) {
+        const split_resume::word w = codes[k];
+        split_resume::word changed = w ^ shown_[k];
+        while (changed) {
+          const unsigned bit = static_cast<unsigned>(__builtin_ctz(changed)) & ~1u;
+          values_[slots_[16 * k + bit / 2]] = static_cast<int>((w >> bit) & 3);
+          changed &= ~(split_resume::word{3} << bit);
+        }
+      }
+    } else {
+      std::fill(values_.begin(), values_.end(), 2);
+      for (std::size_t k = 0; k < words; ++k) {
+        split_resume::word w = codes[k];
+        // Every step writes its code: an open step its 2, a step without a
+        // position into the spare entry.
+        const std::size_t end = 16 * k + 16 < n ? 16 * k + 16 : n;
+        for (std::size_t j = 16 * k; j < end; ++j, w >>= 2)
+          values_[slots_[j]] = static_cast<int>(w & 3);
+      }
+    }
+    shown_.assign(codes, codes + words);
+    listed.clear();
     for (std::size_t k = 0; k < words; ++k) {
-      split_resume::word w = codes[k];
-      const std::size_t first = 16 * k;
       // A step left open has the code 2: its high bit without its low bit.
+      const split_resume::word w = codes[k];
       split_resume::word open = w & ~(w << 1) & 0xAAAAAAAAu;
-      // Every step writes its code: an open step its 2, a step without a
-      // position into the spare entry.
-      const std::size_t end = first + 16 < n ? first + 16 : n;
-      for (std::size_t j = first; j < end; ++j, w >>= 2)
-        values_[slots_[j]] = static_cast<int>(w & 3);
       while (open) {
-        listed.push_back(static_cast<split_resume::word>(first + __builtin_ctz(open) / 2));
+        listed.push_back(static_cast<split_resume::word>(16 * k + __builtin_ctz(open) / 2));
         open &= open - 1;
       }
     }
-    for (const cube_level& l : levels)
-      values_[static_cast<std::size_t>(l.position)] = l.positive ? 1 : 0;
+    walked_ = listed;
+    literals_.clear();
+    for (const cube_level& l : levels) {
+      const std::size_t p = static_cast<std::size_t>(l.position);
+      values_[p] = l.positive ? 1 : 0;
+      literals_.push_back(p);
+      // A literal on a step's entry would not be undone to its code: the
+      // next resume writes every step.
+      if (is_slot_[p])
+        shown_.clear();
+    }
     empty_ = false;
   }
   // The code of step j for a record: its position's value when it has one,
@@ -286,6 +322,12 @@ class growing_cube {
   std::size_t count_;
   std::vector<int> values_;
   std::vector<std::size_t> slots_;  // per step: its entry in values_
+  // What the last resume() wrote: the codes the steps' entries show (none
+  // after start()), the steps its walk may have decided, its literals.
+  std::vector<unsigned char> is_slot_;  // per entry: a step's
+  std::vector<split_resume::word> shown_;
+  std::vector<split_resume::word> walked_;
+  std::vector<std::size_t> literals_;
   bool empty_ = false;
   std::vector<unsigned char> mask_;        // the positions of the planned steps
   std::vector<split_resume::word> all_;  // 0, 1, 2, ...: every step
