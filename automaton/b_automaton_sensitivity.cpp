@@ -732,6 +732,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     std::vector<cube_level> implicant_levels;
     std::vector<bdd> parts;
     known.place(steps);
+    const cube_writer trace_cubes(m, ".", "!", "");
     while (!pending.empty()) {
       bdd condition;
       if (!pending.pop(condition)) {
@@ -747,7 +748,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       text.clear();
       if (!texts.take(pop, text)) {
         if (cube)
-          append_levels_text(m, levels, ".", "!", "", text);
+          trace_cubes.append(levels, text);
         else
           append_trace_text(m, condition, text);
       }
@@ -873,8 +874,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         const bool positive = first_part == literal_positive;
         first_part = false;
         if (!one_literal ||
-            !append_levels_with_literal_text(m, levels, text, literal_position, positive, ".",
-                                             "!", "", line))
+            !trace_cubes.append_with_literal(levels, text, literal_position, positive, line))
           append_trace_text(m, part, line);
         texts.keep(pushes++, line, from);
         batch.end_line();

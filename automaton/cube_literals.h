@@ -6,6 +6,8 @@
 
 #include "bdd/bddpp.h"
 
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,140 @@ inline void append_levels_text(const bddpp_manager* m, const std::vector<cube_le
   }
 }
 
+// The texts of append_levels_text, and of a cube and one more literal, for
+// one manager and one set of operators, for a run that writes millions of
+// them while no name changes: each name and operator waits in a slot of 16
+// bytes, so that a literal takes a few copies of a fixed size instead of a
+// copy of its length each. Names longer than a slot are copied as they are.
+class cube_writer {
+ public:
+  // Operators of at most 16 bytes.
+  cube_writer(const bddpp_manager* m, const char* and_op, const char* not_prefix,
+              const char* not_suffix)
+      : and_(slot_of(and_op)), not_(slot_of(not_prefix)), suffix_(slot_of(not_suffix))
+  {
+    if (and_.size > width || not_.size > width || suffix_.size > width)
+      throw std::length_error("cube_writer: an operator longer than a slot");
+    const long count = m->variables_number;
+    for (long p = 0; p < count; ++p) {
+      const std::string& name = m->names[m->creation_numbers[p]];
+      names_.push_back(name.size() <= width ? slot_of(name.c_str()) : slot{{}, 0});
+      long_.push_back(name.size() <= width ? nullptr : &name);
+    }
+  }
+
+  // append_levels_text's text.
+  void append(const std::vector<cube_level>& levels, std::string& text) const
+  {
+    if (levels.empty()) {
+      text += '1';
+      return;
+    }
+    std::size_t total = (levels.size() - 1) * and_.size;
+    for (const cube_level& l : levels)
+      total += length(l.position) + (l.positive ? 0 : not_.size + suffix_.size);
+    const std::size_t start = text.size();
+    // Room for a whole slot past the end, given back below.
+    text.resize(start + total + width);
+    char* out = &text[start];
+    bool first = true;
+    for (const cube_level& l : levels) {
+      if (!first)
+        out = put(out, and_);
+      first = false;
+      out = put_literal(out, l.position, l.positive);
+    }
+    text.resize(start + total);
+  }
+
+  // The text of the cube of `levels` AND the literal at `position`
+  // (positive or negative), where `cube_text` is the cube's own text: the
+  // literal's text put in its place among the cube's literals, which come
+  // in position order, so that only the names before it are looked at, and
+  // for their lengths. False, with `text` as it was, when the cube has a
+  // literal at that position or its text is not the one of its levels.
+  bool append_with_literal(const std::vector<cube_level>& levels, const std::string& cube_text,
+                           long position, bool positive, std::string& text) const
+  {
+    if (position < 0 || static_cast<std::size_t>(position) >= names_.size())
+      return false;
+    std::size_t before = 0;  // bytes of the literals before the new one, with their operators
+    for (const cube_level& l : levels) {
+      if (l.position == position || l.position < 0 ||
+          static_cast<std::size_t>(l.position) >= names_.size())
+        return false;
+      if (l.position < position)
+        before += length(l.position) + (l.positive ? 0 : not_.size + suffix_.size) + and_.size;
+    }
+    const bool alone = levels.empty();
+    if (alone ? cube_text != "1" : before > cube_text.size() + and_.size)
+      return false;
+    const std::size_t literal =
+        length(position) + (positive ? 0 : not_.size + suffix_.size);
+    const std::size_t total = literal + (alone ? 0 : cube_text.size() + and_.size);
+    const std::size_t start = text.size();
+    text.resize(start + total + width);
+    char* out = &text[start];
+    // The cube's literals before the new one, each with its operator after it.
+    const std::size_t head = alone ? 0 : before < cube_text.size() ? before : cube_text.size();
+    std::char_traits<char>::copy(out, cube_text.data(), head);
+    out += head;
+    if (!alone && before > cube_text.size())
+      out = put(out, and_);  // after every literal of the cube
+    out = put_literal(out, position, positive);
+    if (!alone && before <= cube_text.size()) {
+      // Before some literal of the cube: its operator follows the new one.
+      out = put(out, and_);
+      std::char_traits<char>::copy(out, cube_text.data() + before, cube_text.size() - before);
+    }
+    text.resize(start + total);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t width = 16;
+  struct slot {
+    char bytes[width];
+    std::size_t size;
+  };
+  static slot slot_of(const char* text)
+  {
+    slot s{{}, std::char_traits<char>::length(text)};
+    std::char_traits<char>::copy(s.bytes, text, s.size < width ? s.size : width);
+    return s;
+  }
+  std::size_t length(long position) const
+  {
+    const std::size_t p = static_cast<std::size_t>(position);
+    return long_[p] ? long_[p]->size() : names_[p].size;
+  }
+  // A slot's bytes at `out`, which has a slot's room past the text's end.
+  static char* put(char* out, const slot& s)
+  {
+    std::memcpy(out, s.bytes, width);
+    return out + s.size;
+  }
+  char* put_literal(char* out, long position, bool positive) const
+  {
+    if (!positive)
+      out = put(out, not_);
+    const std::size_t p = static_cast<std::size_t>(position);
+    if (long_[p]) {
+      std::char_traits<char>::copy(out, long_[p]->data(), long_[p]->size());
+      out += long_[p]->size();
+    } else {
+      out = put(out, names_[p]);
+    }
+    if (!positive)
+      out = put(out, suffix_);
+    return out;
+  }
+
+  slot and_, not_, suffix_;
+  std::vector<slot> names_;
+  std::vector<const std::string*> long_;  // a name longer than a slot, else null
+};
+
 // The same text read off the nodes of f, and "0" for the constant 0: false,
 // with `text` as it was, when f is neither a cube nor a constant.
 inline bool append_cube_product_text(const bdd& f, const char* and_op, const char* not_prefix,
@@ -293,85 +429,6 @@ inline bool append_cube_product_text(const bdd& f, const char* and_op, const cha
     return false;
   append_levels_text(m, levels, and_op, not_prefix, not_suffix, text);
   return true;
-}
-
-// Appends the text that append_cube_product_text gives a cube AND the
-// literal at `position` (positive or negative), where `cube_text` is the
-// text it gives the cube with the same operators: the literal's text put
-// in its place among the cube's literals, which come in position order, so
-// that only the names before it are looked at, and for their lengths. The
-// cube is given by its levels (read_cube_levels). False, with `text` as it
-// was, when the cube has a literal at that position or its text is not
-// the one of its levels.
-inline bool append_levels_with_literal_text(const bddpp_manager* m,
-                                            const std::vector<cube_level>& levels,
-                                            const std::string& cube_text, long position,
-                                            bool positive, const char* and_op,
-                                            const char* not_prefix, const char* not_suffix,
-                                            std::string& text)
-{
-  if (position < 0 || position >= m->variables_number)
-    return false;
-  const std::size_t and_length = std::char_traits<char>::length(and_op);
-  const std::size_t prefix_length = std::char_traits<char>::length(not_prefix);
-  const std::size_t suffix_length = std::char_traits<char>::length(not_suffix);
-  const std::string& name = m->names[m->creation_numbers[position]];
-  std::size_t before = 0;  // bytes of the literals before the new one, with their operators
-  for (const cube_level& l : levels) {
-    if (l.position == position || l.position < 0 || l.position >= m->variables_number)
-      return false;
-    if (l.position < position)
-      before += m->names[m->creation_numbers[l.position]].size() +
-                (l.positive ? 0 : prefix_length + suffix_length) + and_length;
-  }
-  const bool alone = levels.empty();
-  if (alone ? cube_text != "1" : before > cube_text.size() + and_length)
-    return false;
-  const std::size_t start = text.size();
-  const std::size_t literal_length =
-      name.size() + (positive ? 0 : prefix_length + suffix_length);
-  text.resize(start + literal_length + (alone ? 0 : cube_text.size() + and_length));
-  char* out = &text[start];
-  // The cube's literals before the new one, each with its operator after it.
-  const std::size_t head = alone ? 0 : before < cube_text.size() ? before : cube_text.size();
-  std::char_traits<char>::copy(out, cube_text.data(), head);
-  out += head;
-  if (!alone && before > cube_text.size()) {
-    // After every literal of the cube: the operator goes before the new one.
-    std::char_traits<char>::copy(out, and_op, and_length);
-    out += and_length;
-  }
-  if (!positive) {
-    std::char_traits<char>::copy(out, not_prefix, prefix_length);
-    out += prefix_length;
-  }
-  std::char_traits<char>::copy(out, name.data(), name.size());
-  out += name.size();
-  if (!positive) {
-    std::char_traits<char>::copy(out, not_suffix, suffix_length);
-    out += suffix_length;
-  }
-  if (!alone && before <= cube_text.size()) {
-    // Before some literal of the cube: its operator follows the new one.
-    std::char_traits<char>::copy(out, and_op, and_length);
-    out += and_length;
-    std::char_traits<char>::copy(out, cube_text.data() + before, cube_text.size() - before);
-  }
-  return true;
-}
-
-// The same from the cube itself; false also when it is no cube.
-inline bool append_cube_with_literal_text(const bdd& cube, const std::string& cube_text,
-                                          long position, bool positive, const char* and_op,
-                                          const char* not_prefix, const char* not_suffix,
-                                          std::string& text)
-{
-  const bdd_node* x = cube.node();
-  const bddpp_manager* m = x ? x->manager() : nullptr;
-  thread_local std::vector<cube_level> levels;
-  return m && read_cube_levels(cube, levels) &&
-         append_levels_with_literal_text(m, levels, cube_text, position, positive, and_op,
-                                         not_prefix, not_suffix, text);
 }
 
 // The same text in `text` alone.

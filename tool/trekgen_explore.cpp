@@ -505,6 +505,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::vector<int> state_only(count);
   std::vector<char> decided(count);
   std::vector<cube_level> levels;  // of the condition under way
+  const cube_writer listing_cubes(m, " and ", "not ", "");
   b_automaton_step_base base;
   automaton.etat_init(step.data());
 
@@ -579,7 +580,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         }
         made.line = "- ";
         if (cube)
-          append_levels_text(m, levels, " and ", "not ", "", made.line);
+          listing_cubes.append(levels, made.line);
         else
           append_listing_text(m, condition, made.line);
         made.line += "  ---> ";

@@ -90,26 +90,32 @@ TEST_F(CubeText, EveryCubeReadsAsTheEngineWritesIt)
   }
 }
 
-// The text of a cube and one more literal, made from the cube's text, is
-// the text of the conjunction, wherever the literal falls (first, between,
-// last, into the constant 1), with operators and prefixes of any length.
-TEST_F(CubeText, ALiteralPutIntoACubesText)
+// The writer that keeps names in slots writes a cube's text as the engine
+// does, and the text of a cube and one more literal, made from the cube's
+// text, is the text of the conjunction wherever the literal falls (first,
+// between, last, into the constant 1). A name longer than a slot is
+// copied whole.
+TEST_F(CubeText, TheSlotWriterWritesAsTheEngine)
 {
+  vars.push_back(m.New_var_before(2L, "a_name_longer_than_sixteen_bytes"));
   std::mt19937 random(99);
   int checked = 0;
-  for (int i = 0; i < 300; ++i) {
-    const bdd cube = i == 0 ? m.Bdd_one() : random_cube(random);
-    for (long p = 0; p < m.variables_number; ++p)
-      for (bool positive : {true, false})
-        for (const Writer& w : writers) {
-          std::string cube_text;
-          ASSERT_TRUE(cube_product_text(cube, w.and_op, w.not_prefix, "]", cube_text));
+  std::vector<cube_level> levels;
+  for (const Writer& w : writers) {
+    const cube_writer writer(&m, w.and_op, w.not_prefix, "]");
+    for (int i = 0; i < 150; ++i) {
+      const bdd cube = i == 0 ? m.Bdd_one() : random_cube(random);
+      std::string cube_text, written = "kept:";
+      ASSERT_TRUE(cube_product_text(cube, w.and_op, w.not_prefix, "]", cube_text));
+      ASSERT_TRUE(read_cube_levels(cube, levels));
+      writer.append(levels, written);
+      EXPECT_EQ(written, "kept:" + cube_text);
+      for (long p = 0; p < m.variables_number; ++p)
+        for (bool positive : {true, false}) {
           const bdd v = m.Bdd_var_by_index(p);
           const bdd both = m.Bdd_and(cube, positive ? v : m.Bdd_not(v));
           std::string text = "kept:";
-          const bool made = append_cube_with_literal_text(cube, cube_text, p, positive, w.and_op,
-                                                          w.not_prefix, "]", text);
-          std::string want;
+          const bool made = writer.append_with_literal(levels, cube_text, p, positive, text);
           // A literal the cube already has, or its complement, is refused.
           if (m.Bdd_is_zero_tautologic(both) || both == cube) {
             EXPECT_FALSE(made);
@@ -117,16 +123,18 @@ TEST_F(CubeText, ALiteralPutIntoACubesText)
             continue;
           }
           ASSERT_TRUE(made);
+          std::string want;
           ASSERT_TRUE(cube_product_text(both, w.and_op, w.not_prefix, "]", want));
           EXPECT_EQ(text, "kept:" + want);
           ++checked;
         }
+    }
   }
   EXPECT_GT(checked, 1000);
-  // A function that is no cube is refused.
+  // A text that is not the cube's is refused.
+  const cube_writer writer(&m, ".", "!", "");
   std::string text;
-  EXPECT_FALSE(append_cube_with_literal_text(m.Bdd_or(vars[0], vars[1]), "v0", 3, true, ".",
-                                             "!", "", text));
+  EXPECT_FALSE(writer.append_with_literal({}, "v0", 3, true, text));
   EXPECT_TRUE(text.empty());
 }
 
