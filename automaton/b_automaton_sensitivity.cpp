@@ -181,7 +181,17 @@ class growing_cube {
         open->push_back(listed[k]);
         continue;
       }
-      rest = restrict(equation->expression);
+      // A restriction that is one literal is that variable's own node,
+      // which the engine's restriction would find and make nothing for.
+      long position = -1;
+      bool positive = true;
+      if (!empty_ && restricted_literal(m_, equation->expression, values_.data(), position,
+                                        positive)) {
+        const bdd variable = m_->Bdd_var_by_index(position);
+        rest = positive ? variable : m_->Bdd_not(variable);
+      } else {
+        rest = restrict(equation->expression);
+      }
       if (m_->Bdd_is_tautology(rest, 0)) {
         decide(s.position, 0);
       } else if (m_->Bdd_is_tautology(rest, 1)) {

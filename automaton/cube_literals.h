@@ -446,12 +446,11 @@ inline bool cube_product_text(const bdd& f, const char* and_op, const char* not_
 // an entry the array leaves open, or f is no function of this manager, and
 // only the engine's restriction tells what it is. Walks the nodes only:
 // makes none, holds none.
-inline int restricted_constant(const bddpp_manager* m, const bdd& f, const int* values)
+inline int restricted_constant_at(const bddpp_manager* m, const bdd_node* x, int link,
+                                  const int* values)
 {
-  const bdd_node* x = f.node();
   if (!x || x->manager() != m)
     return 2;
-  int link = f.link_type();
   const bdd_node* one = m->constant_node;
   while (x != one) {
     if (x->var_id < 0 || x->var_id >= m->variables_number)
@@ -470,6 +469,52 @@ inline int restricted_constant(const bddpp_manager* m, const bdd& f, const int* 
     }
   }
   return link == 1 ? 1 : 0;
+}
+
+inline int restricted_constant(const bddpp_manager* m, const bdd& f, const int* values)
+{
+  return restricted_constant_at(m, f.node(), f.link_type(), values);
+}
+
+// Whether f restricted by a value array (read as above) is one literal, the
+// variable at `position` or its complement: the walk along the array's
+// entries reaches a node the array leaves open, and each side of that node
+// restricts to a constant, a different one. Walks the nodes only; false
+// when the walk cannot tell (the engine's restriction then says what it
+// is).
+inline bool restricted_literal(const bddpp_manager* m, const bdd& f, const int* values,
+                               long& position, bool& positive)
+{
+  const bdd_node* x = f.node();
+  if (!x || x->manager() != m)
+    return false;
+  int link = f.link_type();
+  const bdd_node* one = m->constant_node;
+  while (x != one) {
+    if (x->var_id < 0 || x->var_id >= m->variables_number)
+      return false;
+    const long p = m->positions[x->var_id];
+    if (p < 0 || p >= m->variables_number)
+      return false;
+    const int v = values[p];
+    if (v == 2) {
+      const int then_value = restricted_constant_at(m, x->then_node, link, values);
+      const int else_value =
+          restricted_constant_at(m, x->else_node, link * x->else_link_type, values);
+      if (then_value == 2 || else_value == 2 || then_value == else_value)
+        return false;
+      position = p;
+      positive = then_value == 1;
+      return true;
+    }
+    if (v == 1) {
+      x = x->then_node;
+    } else {
+      link *= x->else_link_type;
+      x = x->else_node;
+    }
+  }
+  return false;
 }
 
 #endif

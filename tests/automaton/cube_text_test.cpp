@@ -170,7 +170,7 @@ TEST_F(CubeText, OtherFunctionsAreLeftToTheEngine)
 TEST_F(CubeText, RestrictionWalkAgreesWithTheEngine)
 {
   std::mt19937 random(4321);
-  int walked = 0, left = 0;
+  int walked = 0, left = 0, literals = 0, missed = 0;
   for (int i = 0; i < 600; ++i) {
     const bdd a = random_cube(random);
     const bdd b = random_cube(random);
@@ -184,9 +184,23 @@ TEST_F(CubeText, RestrictionWalkAgreesWithTheEngine)
     const unsigned open = random() % 4;  // in quarters: 0 to 3 of 4 entries open
     for (int& v : values)
       v = random() % 4 < open ? 2 : random() % 5 == 0 ? 3 : static_cast<int>(random() % 2);
+    // A restriction the walk finds to be one literal is that variable's
+    // node, and the engine makes no node for it.
+    long position = -1;
+    bool positive = false;
+    const bool literal = restricted_literal(&m, f, values.data(), position, positive);
+    const long before = m.next_global_id;
     int link = 1;
     bdd_node* node = m.Bdd_cube_reduce(f.link_type(), f.node(), values.data(), link);
     const bdd engine(&m, link, node);
+    if (literal) {
+      ++literals;
+      const bdd v = m.Bdd_var_by_index(position);
+      EXPECT_TRUE(engine == (positive ? v : m.Bdd_not(v))) << "function " << i;
+      EXPECT_EQ(m.next_global_id, before) << "function " << i;
+    } else if (m.Bdd_is_var(engine) || m.Bdd_is_negvar(engine)) {
+      ++missed;
+    }
     const int got = restricted_constant(&m, f, values.data());
     if (got == 2) {
       ++left;
@@ -199,6 +213,8 @@ TEST_F(CubeText, RestrictionWalkAgreesWithTheEngine)
   }
   EXPECT_GT(walked, 100);
   EXPECT_GT(left, 100);
+  EXPECT_GT(literals, 10);
+  EXPECT_GT(missed, 0);  // a literal below nodes the array leaves open
   // No node, or a node of another manager: left to the engine.
   bddpp_manager other;
   const bdd elsewhere = other.New_var_last("y");
