@@ -151,6 +151,9 @@ class b_automaton_decided {
   // for `count` positions; false, with `out` untouched, when they are not
   // held for that count.
   bool values(std::size_t condition, long count, char* out) const;
+  // The same values packed, four positions a byte (position p in bits
+  // 2 (p mod 4) and up): null when they are not held for that count.
+  const unsigned char* packed(std::size_t condition, long count) const;
   // Bytes held.
   std::size_t size() const;
   std::size_t conditions() const { return conditions_; }
@@ -308,6 +311,12 @@ class b_automaton {
   // (input_conditions above).
   int evaluation_etat_suivant(const b_automaton_step_base& base, const char* known,
                               int* values, int report, int* result);
+  // The same, where what the caller knows is what `decided` holds for
+  // condition number `condition` (nothing when it holds nothing for it), read
+  // where the step needs it.
+  int evaluation_etat_suivant(const b_automaton_step_base& base,
+                              const b_automaton_decided& decided, std::size_t condition,
+                              int* values, int report, int* result);
   // One clock step on a point; returns the next-state cube and stores the
   // output cube. Next-state and output equations keep their literals even
   // when other equations read them.
@@ -381,7 +390,8 @@ class b_automaton {
   // The step from a fixed, closed base when the caller knows every
   // equation the base left open, written into `result` (apart from
   // `values`): false, with `result` unspecified, when it does not apply.
-  bool complete_step(const b_automaton_step_base& base, const char* known, const int* values,
+  template <class Known>
+  bool complete_step(const b_automaton_step_base& base, Known known, const int* values,
                      int* result);
   // The split behind both input_conditions; the arrays only with `keep`.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,

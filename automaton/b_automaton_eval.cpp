@@ -196,7 +196,8 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, int*
   return evaluation_etat_suivant(base, nullptr, values, report, result);
 }
 
-bool b_automaton::complete_step(const b_automaton_step_base& base, const char* known,
+template <class Known>
+bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
                                 const int* values, int* result)
 {
   // What the step below does when the base holds, every equation it left
@@ -229,7 +230,7 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, const char* k
     return false;
   unsigned unknown = 0;
   for (long left : base.open_lefts) {
-    const int v = known[left];
+    const int v = known(left);
     unknown |= static_cast<unsigned>(v) & ~1u;
     result[left] = v;
   }
@@ -241,12 +242,36 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, const char* k
   return true;
 }
 
+int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base,
+                                         const b_automaton_decided& decided,
+                                         std::size_t condition, int* values, int report,
+                                         int* result)
+{
+  const long count = manager_associe()->variables_number;
+  const unsigned char* packed = decided.packed(condition, count);
+  if (packed && result != values &&
+      complete_step(
+          base,
+          [packed](long p) -> int {
+            const std::size_t q = static_cast<std::size_t>(p);
+            return (packed[q >> 2] >> ((q & 3) << 1)) & 3;
+          },
+          values, result))
+    return 1;
+  // Otherwise what the split decided is read whole, as the step reads it.
+  thread_local std::vector<char> known;
+  known.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+  const bool held = decided.values(condition, count, known.data());
+  return evaluation_etat_suivant(base, held ? known.data() : nullptr, values, report, result);
+}
+
 int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, const char* known,
                                          int* values, int report, int* result)
 {
   bddpp_manager* m = manager_associe();
   const long count = m->variables_number;
-  if (known && result != values && complete_step(base, known, values, result))
+  if (known && result != values &&
+      complete_step(base, [known](long p) -> int { return known[p]; }, values, result))
     return 1;
   if (result != values)
     std::copy(values, values + count, result);

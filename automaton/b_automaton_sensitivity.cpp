@@ -631,15 +631,21 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
   }
 }
 
-bool b_automaton_decided::values(std::size_t condition, long count, char* out) const
+const unsigned char* b_automaton_decided::packed(std::size_t condition, long count) const
 {
   if (count < 0 || static_cast<std::size_t>(count) != count_ || condition >= conditions_)
-    return false;
+    return nullptr;
   const std::size_t per_block = conditions_per_block(count_);
   const std::size_t stride = packed_bytes(count_);
-  const unsigned char* bytes =
-      reinterpret_cast<const unsigned char*>(blocks_[condition / per_block].data()) +
-      (condition % per_block) * stride;
+  return reinterpret_cast<const unsigned char*>(blocks_[condition / per_block].data()) +
+         (condition % per_block) * stride;
+}
+
+bool b_automaton_decided::values(std::size_t condition, long count, char* out) const
+{
+  const unsigned char* bytes = packed(condition, count);
+  if (!bytes)
+    return false;
   // Four positions at a time, through the table of the 256 bytes.
   static const auto spread = [] {
     std::array<std::array<char, 4>, 256> table{};

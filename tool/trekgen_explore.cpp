@@ -503,7 +503,6 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::vector<int> step(count);
   std::vector<int> outcome(count);
   std::vector<int> state_only(count);
-  std::vector<char> decided(count);
   std::vector<cube_level> levels;  // of the condition under way
   const cube_writer listing_cubes(m, " and ", "not ", "");
   b_automaton_step_base base;
@@ -569,12 +568,13 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         }
         // What the condition completed with is what the step gives to the
         // equations the state leaves open.
-        const char* hints =
-            sortable && cube &&
-                    known->decided.values(i, static_cast<long>(count), decided.data())
-                ? decided.data()
-                : nullptr;
-        if (!automaton.evaluation_etat_suivant(base, hints, step.data(), 1, outcome.data())) {
+        const bool stepped =
+            sortable && cube
+                ? automaton.evaluation_etat_suivant(base, known->decided, i, step.data(), 1,
+                                                    outcome.data())
+                : automaton.evaluation_etat_suivant(base, nullptr, step.data(), 1,
+                                                    outcome.data());
+        if (!stepped) {
           result.outcome = trekgen_exploration::step_failed;
           return result;
         }

@@ -240,6 +240,18 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
       EXPECT_EQ(a->evaluation_etat_suivant(fixed, known.data(), values.data(), 0, apart.data()),
                 want_done);
       EXPECT_EQ(apart, want);
+      // The same read from what the split holds, packed; and from a
+      // condition it holds nothing for.
+      std::vector<int> from_decided(count, -1);
+      EXPECT_EQ(a->evaluation_etat_suivant(fixed, decided, i, values.data(), 0,
+                                           from_decided.data()),
+                want_done);
+      EXPECT_EQ(from_decided, want);
+      std::vector<int> from_nothing(count, -1);
+      EXPECT_EQ(a->evaluation_etat_suivant(fixed, decided, conditions.size(), values.data(), 0,
+                                           from_nothing.data()),
+                want_done);
+      EXPECT_EQ(from_nothing, want);
       for (std::size_t p = 0; p < count; ++p) {
         if (known[p] == 2)
           continue;
