@@ -158,6 +158,7 @@ class Bddexpression {
   void put_tree(std::ostream& os) const;
 
  private:
+  friend class Bddexpressionwood;
   // Position of the left variable in the forest's manager; -3 without forest,
   // manager or variable of that manager.
   long own_position() const;
@@ -395,6 +396,8 @@ class Bddexpressionwood {
   void clean_users_sets();
   void self_dependance_report(long v);
   void restrict_all(int mode, const bdd& by);
+  // The positions an equation uses (set_of_index_used_variables), ascending.
+  void used_variables(const Bddexpression* e, std::vector<long>& run) const;
 
   // Inclusion; exactly one of suffix and renaming is given.
   void include_instance(Bddexpressionwood& source, const std::string* suffix,

@@ -1,6 +1,8 @@
 // Equation record: constructors, copies, setters and dependency sets.
 #include "equations/Bddexpression.h"
 
+#include "equations/wood_sets.h"
+
 #include <iostream>
 #include <utility>
 
@@ -270,10 +272,9 @@ void Bddexpression::internal_build_dependances() {
 
 void Bddexpression::internal_build_dependances(bddpp_manager* m) {
   if (abstraction || !m) return;
-  if (!expression.node())
-    dependances.clear();
-  else
-    dependances = m->set_of_index_depend_on(expression);
+  // Kept in place: the set is remade after every restriction of the right
+  // member, and mostly loses a few positions or none.
+  wood_sets::assign_support(dependances, m, expression);
 }
 
 void Bddexpression::build_normal_dependances() {

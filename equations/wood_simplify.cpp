@@ -2,6 +2,7 @@
 // quantification of every right member, inlining of locals and wires.
 #include "equations/Bddexpression.h"
 
+#include "equations/wood_sets.h"
 #include "utilities/list_set.h"
 
 #include <algorithm>
@@ -30,15 +31,22 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
   // full passes would: a reader above the position being propagated is
   // visited later in the same pass, a reader at or below it in the next. A
   // chain of constants whose positions run against it then costs its
-  // length, not its length times the number of positions.
+  // length, not its length times the number of positions. The passes are
+  // flags by position, swept upwards: a position only ever adds itself
+  // ahead of the sweep or to the next pass.
   std::vector<long> removed;
-  std::set<long> this_pass(exp_ids.begin(), exp_ids.end());
-  std::set<long> next_pass;
-  while (!this_pass.empty()) {
-    while (!this_pass.empty()) {
-      const long p = *this_pass.begin();
-      this_pass.erase(this_pass.begin());
-      Bddexpression* e = holds(p) ? at(p) : nullptr;
+  const auto n = static_cast<std::size_t>(std::max(0L, nb_vars));
+  std::vector<char> this_pass(n, 0);
+  std::vector<char> next_pass(n, 0);
+  bool pending = false;
+  for (long p : exp_ids)
+    if (p >= 0 && p < nb_vars) this_pass[static_cast<std::size_t>(p)] = pending = true;
+  while (pending) {
+    pending = false;
+    for (long p = 0; p < nb_vars; ++p) {
+      if (!this_pass[static_cast<std::size_t>(p)]) continue;
+      this_pass[static_cast<std::size_t>(p)] = 0;
+      Bddexpression* e = at(p);
       if (!has_right_member(e) || users_of(p).empty()) continue;
       bdd literal;
       if (manager->Bdd_is_tautology(e->expression, 1))
@@ -52,7 +60,13 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
         if (!has_right_member(reader)) continue;
         reader->expression = manager->Bdd_reduce(reader->expression, literal);
         reader->internal_build_dependances();
-        if (exp_ids.count(r)) (r > p ? this_pass : next_pass).insert(r);
+        if (!exp_ids.count(r)) continue;
+        if (r > p) {
+          this_pass[static_cast<std::size_t>(r)] = 1;
+        } else {
+          next_pass[static_cast<std::size_t>(r)] = 1;
+          pending = true;
+        }
       }
       if (!item_in(keep, e->user_type)) {
         delete e;
@@ -93,7 +107,7 @@ namespace {
 // fixes: what the shared-support test of the function and the array's cube
 // answers, without the support of the cube, which would cost the cube's
 // length for every right member.
-bool reads_a_literal_of(const std::set<long>& support, const std::vector<int>& values) {
+bool reads_a_literal_of(const std::vector<long>& support, const std::vector<int>& values) {
   for (long p : support)
     if (p >= 0 && p < static_cast<long>(values.size()) && values[static_cast<std::size_t>(p)] != 2)
       return true;
@@ -101,6 +115,16 @@ bool reads_a_literal_of(const std::set<long>& support, const std::vector<int>& v
 }
 
 }  // namespace
+
+// What set_of_index_used_variables gives, as an ascending run.
+void Bddexpressionwood::used_variables(const Bddexpression* e, std::vector<long>& run) const {
+  run.assign(e->dependances.begin(), e->dependances.end());
+  if (!e->wood || !e->wood->manager || !e->variable.node()) return;
+  const long own = e->own_position();
+  if (own < 0) return;
+  auto at = std::lower_bound(run.begin(), run.end(), own);
+  if (at == run.end() || *at != own) run.insert(at, own);
+}
 
 void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
   // A cube (a state, on the test-path generator's road) is read into a value
@@ -113,6 +137,11 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
     values.assign(static_cast<std::size_t>(std::max(1L, manager->variables_number)), 2);
     manager->Bdd_to_literals(by, values.data());
   }
+  // The variables an equation uses (its dependencies and its own position)
+  // before and after its restriction, as ascending runs.
+  std::vector<long> support;
+  std::vector<long> before;
+  std::vector<long> after;
   for (long p : exp_ids) {
     Bddexpression* e = holds(p) ? at(p) : nullptr;
     if (!has_right_member(e)) continue;
@@ -122,14 +151,20 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
       // A right member the cube leaves alone, whose dependencies are already
       // its support, keeps its dependencies and its readers: nothing to do
       // but what rebuilding them would have done to the arrays.
-      const std::set<long> support = manager->set_of_index_depend_on(f);
+      if (f.manager_ref() == manager) {
+        wood_sets::support_positions(manager, f, support);
+      } else {
+        const std::set<long> other = manager->set_of_index_depend_on(f);
+        support.assign(other.begin(), other.end());
+      }
       reads = reads_a_literal_of(support, values);
-      if (!reads && support == e->dependances) {
+      const long* first = support.data();
+      if (!reads && wood_sets::holds_exactly(e->dependances, first, first + support.size())) {
         if (e->wood) e->wood->update_bdd_vars();
         continue;
       }
     }
-    const std::set<long> before = e->set_of_index_used_variables();
+    used_variables(e, before);
     if (mode == by_exist) {
       e->expression = manager->Bdd_exist(f, by);
     } else if (mode == by_forall) {
@@ -142,12 +177,23 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
       e->expression = bdd(manager, link, x);
     }
     e->build_normal_dependances();
-    const std::set<long> after = e->set_of_index_used_variables();
+    used_variables(e, after);
     if (after == before) continue;
-    for (long a : after)
-      if (!before.count(a) && a >= 0 && a < nb_vars) users_of(a).insert(p);
-    for (long b : before)
-      if (!after.count(b) && b >= 0 && b < nb_vars) users_of(b).erase(p);
+    // Both runs ascending: one merge finds what joined and what left.
+    auto b = before.begin();
+    auto a = after.begin();
+    while (a != after.end() || b != before.end()) {
+      if (b == before.end() || (a != after.end() && *a < *b)) {
+        if (*a >= 0 && *a < nb_vars) users_of(*a).insert(p);
+        ++a;
+      } else if (a == after.end() || *b < *a) {
+        if (*b >= 0 && *b < nb_vars) users_of(*b).erase(p);
+        ++b;
+      } else {
+        ++a;
+        ++b;
+      }
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 // registration, look-ups and removal.
 #include "equations/Bddexpression.h"
 
+#include "equations/wood_sets.h"
 #include "utilities/list_set.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -405,13 +407,35 @@ void Bddexpressionwood::clean(std::list<long>& keep) {
 // Dependencies and the rest
 // ---------------------------------------------------------------------------
 void Bddexpressionwood::internal_global_build_dependances() {
-  for (long p = 0; p < nb_vars; ++p) users_of(p).clear();
+  // The readers of each position, ascending, gathered by a counting sort
+  // over the dependencies; each users set is then brought to its list in
+  // place, which leaves a set that was right untouched.
+  const auto n = static_cast<std::size_t>(std::max(0L, nb_vars));
+  std::vector<long> starts(n + 1, 0);
   for (long p = 0; p < nb_vars; ++p) {
     Bddexpression* e = at(p);
     if (!e) continue;
     e->internal_build_dependances();
     for (long d : e->dependances)
-      if (d >= 0 && d < nb_vars) users_of(d).insert(p);
+      if (d >= 0 && d < nb_vars) ++starts[static_cast<std::size_t>(d) + 1];
+  }
+  for (std::size_t d = 0; d < n; ++d) starts[d + 1] += starts[d];
+  std::vector<long> readers(static_cast<std::size_t>(starts[n]));
+  std::vector<long> filled(starts.begin(), starts.end() - 1);
+  for (long p = 0; p < nb_vars; ++p) {
+    const Bddexpression* e = at(p);
+    if (!e) continue;
+    for (long d : e->dependances) {
+      if (d < 0 || d >= nb_vars) continue;
+      long& next = filled[static_cast<std::size_t>(d)];
+      readers[static_cast<std::size_t>(next++)] = p;
+    }
+  }
+  for (std::size_t d = 0; d < n; ++d) {
+    const long* first = readers.data() + starts[d];
+    const long* last = readers.data() + starts[d + 1];
+    std::set<long>& s = users[d];
+    if (!wood_sets::holds_exactly(s, first, last)) wood_sets::assign(s, first, last);
   }
 }
 
