@@ -89,7 +89,7 @@ void Bddexpression::copy_plain_fields(const Bddexpression& source, bool with_dep
   name = source.name;
   ExpDef = source.ExpDef;
   W = source.W;
-  if (with_dependances) dependances = source.dependances;
+  if (with_dependances) wood_sets::assign(dependances, source.dependances);
   early_date = source.early_date;
   user_type = source.user_type;
 }

@@ -2,6 +2,7 @@
 #include "equations/wood_sets.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace wood_sets {
 
@@ -25,18 +26,34 @@ bool holds_exactly(const std::set<long>& s, const long* first, const long* last)
   return std::equal(s.begin(), s.end(), first);
 }
 
-void assign(std::set<long>& s, const long* first, const long* last)
+namespace {
+
+// At most this many nodes wait; past it an erased node is freed.
+constexpr std::size_t kSpareNodes = std::size_t{1} << 16;
+
+std::vector<node>& spare_nodes()
 {
-  auto it = s.begin();
-  for (; first != last; ++first) {
-    while (it != s.end() && *it < *first)
-      it = s.erase(it);
-    if (it != s.end() && *it == *first)
-      ++it;
-    else
-      s.insert(it, *first);
-  }
-  s.erase(it, s.end());
+  thread_local std::vector<node> nodes;
+  return nodes;
+}
+
+}  // namespace
+
+void give_back(node&& n)
+{
+  std::vector<node>& nodes = spare_nodes();
+  if (nodes.size() < kSpareNodes)
+    nodes.push_back(std::move(n));
+}
+
+bool take_spare(node& n)
+{
+  std::vector<node>& nodes = spare_nodes();
+  if (nodes.empty())
+    return false;
+  n = std::move(nodes.back());
+  nodes.pop_back();
+  return true;
 }
 
 void assign_support(std::set<long>& s, bddpp_manager* m, const bdd& f)
@@ -50,6 +67,86 @@ void assign_support(std::set<long>& s, bddpp_manager* m, const bdd& f)
   support_positions(m, f, positions);
   if (!holds_exactly(s, positions.data(), positions.data() + positions.size()))
     assign(s, positions);
+}
+
+namespace {
+
+// At most this many equations wait; past it a retired one is deleted.
+constexpr std::size_t kSpareEquations = std::size_t{1} << 16;
+
+struct spares {
+  // By the position the equation held: the next copy of the same forest
+  // takes back an equation of the same name and nearly the same sets.
+  std::vector<std::unique_ptr<Bddexpression>> by_position;
+  std::vector<std::unique_ptr<Bddexpression>> others;
+  std::size_t count = 0;
+  std::vector<std::set<long>> users;
+};
+
+spares& spare_store()
+{
+  thread_local spares store;
+  return store;
+}
+
+}  // namespace
+
+Bddexpression* take_equation(long position)
+{
+  spares& store = spare_store();
+  Bddexpression* e = nullptr;
+  const auto k = static_cast<std::size_t>(position);
+  if (position >= 0 && k < store.by_position.size() && store.by_position[k]) {
+    e = store.by_position[k].release();
+  } else if (!store.others.empty()) {
+    e = store.others.back().release();
+    store.others.pop_back();
+  } else {
+    return new Bddexpression();
+  }
+  --store.count;
+  return e;
+}
+
+void retire(Bddexpression* e, long position)
+{
+  if (!e)
+    return;
+  spares& store = spare_store();
+  if (store.count >= kSpareEquations) {
+    delete e;
+    return;
+  }
+  e->variable = bdd();
+  e->expression = bdd();
+  e->wood = nullptr;
+  ++store.count;
+  if (position >= 0 && position < static_cast<long>(kSpareEquations)) {
+    const auto k = static_cast<std::size_t>(position);
+    if (k >= store.by_position.size())
+      store.by_position.resize(k + 1);
+    if (!store.by_position[k]) {
+      store.by_position[k].reset(e);
+      return;
+    }
+  }
+  store.others.emplace_back(e);
+}
+
+void take_users(std::vector<std::set<long>>& users)
+{
+  std::vector<std::set<long>>& spare = spare_store().users;
+  if (spare.size() > users.size())
+    users.swap(spare);
+  spare.clear();
+}
+
+void retire_users(std::vector<std::set<long>>& users)
+{
+  std::vector<std::set<long>>& spare = spare_store().users;
+  if (users.size() > spare.size())
+    users.swap(spare);
+  users.clear();
 }
 
 }  // namespace wood_sets

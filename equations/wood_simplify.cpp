@@ -69,16 +69,16 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
         }
       }
       if (!item_in(keep, e->user_type)) {
-        delete e;
+        wood_sets::retire(e, p);
         exp_table[static_cast<std::size_t>(p)] = nullptr;
         removed.push_back(p);
       }
       // Emptied at once, so that p is taken only once until the rebuild.
-      users_of(p).clear();
+      wood_sets::clear(users_of(p));
     }
     std::swap(this_pass, next_pass);
   }
-  for (long p : removed) exp_ids.erase(p);
+  for (long p : removed) wood_sets::erase(exp_ids, p);
   internal_global_build_dependances();
 }
 
@@ -184,10 +184,10 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
     auto a = after.begin();
     while (a != after.end() || b != before.end()) {
       if (b == before.end() || (a != after.end() && *a < *b)) {
-        if (*a >= 0 && *a < nb_vars) users_of(*a).insert(p);
+        if (*a >= 0 && *a < nb_vars) wood_sets::insert(users_of(*a), p);
         ++a;
       } else if (a == after.end() || *b < *a) {
-        if (*b >= 0 && *b < nb_vars) users_of(*b).erase(p);
+        if (*b >= 0 && *b < nb_vars) wood_sets::erase(users_of(*b), p);
         ++b;
       } else {
         ++a;
