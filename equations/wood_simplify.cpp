@@ -18,6 +18,15 @@ bool has_right_member(const Bddexpression* e) {
   return e && !e->abstraction && e->expression.node();
 }
 
+// What Bdd_reduce gives for a literal, by the same cofactor walk, without
+// its tests of the argument: a literal is a cube, and it shares a variable
+// with f exactly when f's support holds the literal's variable.
+bdd restricted_by_literal(bddpp_manager* m, const bdd& f, const bdd& literal) {
+  if (f.manager_ref() != m || literal.manager_ref() != m) return m->Bdd_reduce(f, literal);
+  if (!m->Node_support(f.node()).contains(literal.node()->var_id)) return f;
+  return m->Bdd_cube_reduce(f, literal);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -58,8 +67,11 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
       for (long r : users_of(p)) {
         Bddexpression* reader = holds(r) ? at(r) : nullptr;
         if (!has_right_member(reader)) continue;
-        reader->expression = manager->Bdd_reduce(reader->expression, literal);
-        reader->internal_build_dependances();
+        reader->expression = restricted_by_literal(manager, reader->expression, literal);
+        // Nothing below reads the dependencies before the rebuild at the end
+        // makes them again from the final right members; only a right member
+        // of another manager has them made here, for the warning it gives.
+        if (reader->expression.manager_ref() != manager) reader->internal_build_dependances();
         if (!exp_ids.count(r)) continue;
         if (r > p) {
           this_pass[static_cast<std::size_t>(r)] = 1;
