@@ -86,8 +86,9 @@ Bddexpression::Bddexpression(long id, Bddexpressionwood* forest, std::set<long>*
 }
 
 void Bddexpression::copy_plain_fields(const Bddexpression& source, bool with_dependances) {
-  name = source.name;
-  ExpDef = source.ExpDef;
+  // A copy mostly assigns into a spare equation that held the same texts.
+  if (name != source.name) name = source.name;
+  if (ExpDef != source.ExpDef) ExpDef = source.ExpDef;
   W = source.W;
   if (with_dependances) wood_sets::assign(dependances, source.dependances);
   early_date = source.early_date;

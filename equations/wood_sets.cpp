@@ -81,6 +81,7 @@ struct spares {
   std::vector<std::unique_ptr<Bddexpression>> others;
   std::size_t count = 0;
   std::vector<std::set<long>> users;
+  std::vector<std::set<long>> parked;
 };
 
 spares& spare_store()
@@ -131,6 +132,30 @@ void retire(Bddexpression* e, long position)
     }
   }
   store.others.emplace_back(e);
+}
+
+void park(long position, std::set<long>& s)
+{
+  std::vector<std::set<long>>& parked = spare_store().parked;
+  const auto k = static_cast<std::size_t>(position);
+  if (position < 0 || position >= static_cast<long>(kSpareEquations)) {
+    clear(s);
+    return;
+  }
+  if (k >= parked.size())
+    parked.resize(k + 1);
+  if (parked[k].empty())
+    parked[k].swap(s);
+  else
+    clear(s);
+}
+
+void unpark(long position, std::set<long>& s)
+{
+  std::vector<std::set<long>>& parked = spare_store().parked;
+  const auto k = static_cast<std::size_t>(position);
+  if (position >= 0 && k < parked.size() && s.empty())
+    s.swap(parked[k]);
 }
 
 void take_users(std::vector<std::set<long>>& users)

@@ -98,6 +98,10 @@ void assign_support(std::set<long>& s, bddpp_manager* m, const bdd& f);
 Bddexpression* take_equation(long position);
 // Releases the equation's handles (the manager may go first) and keeps it.
 void retire(Bddexpression* e, long position);
+// A users set emptied at a position: its nodes wait whole, for the copy
+// that fills that position's set again.
+void park(long position, std::set<long>& s);
+void unpark(long position, std::set<long>& s);
 // Users arrays: the one given back last is taken by the next copy.
 void take_users(std::vector<std::set<long>>& users);
 void retire_users(std::vector<std::set<long>>& users);

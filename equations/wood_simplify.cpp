@@ -47,12 +47,18 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
   const auto n = static_cast<std::size_t>(std::max(0L, nb_vars));
   std::vector<char> this_pass(n, 0);
   std::vector<char> next_pass(n, 0);
-  bool pending = false;
-  for (long p : exp_ids)
-    if (p >= 0 && p < nb_vars) this_pass[static_cast<std::size_t>(p)] = pending = true;
-  while (pending) {
-    pending = false;
-    for (long p = 0; p < nb_vars; ++p) {
+  // Each pass sweeps from its lowest flag to its highest, which a flag set
+  // ahead of the sweep may raise.
+  long low = nb_vars, high = -1;
+  long next_low = nb_vars, next_high = -1;
+  for (long p : exp_ids) {
+    if (p < 0 || p >= nb_vars) continue;
+    this_pass[static_cast<std::size_t>(p)] = 1;
+    low = std::min(low, p);
+    high = std::max(high, p);
+  }
+  while (low <= high) {
+    for (long p = low; p <= high; ++p) {
       if (!this_pass[static_cast<std::size_t>(p)]) continue;
       this_pass[static_cast<std::size_t>(p)] = 0;
       Bddexpression* e = at(p);
@@ -75,9 +81,11 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
         if (!exp_ids.count(r)) continue;
         if (r > p) {
           this_pass[static_cast<std::size_t>(r)] = 1;
+          high = std::max(high, r);
         } else {
           next_pass[static_cast<std::size_t>(r)] = 1;
-          pending = true;
+          next_low = std::min(next_low, r);
+          next_high = std::max(next_high, r);
         }
       }
       if (!item_in(keep, e->user_type)) {
@@ -86,9 +94,13 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
         removed.push_back(p);
       }
       // Emptied at once, so that p is taken only once until the rebuild.
-      wood_sets::clear(users_of(p));
+      wood_sets::park(p, users_of(p));
     }
     std::swap(this_pass, next_pass);
+    low = next_low;
+    high = next_high;
+    next_low = nb_vars;
+    next_high = -1;
   }
   for (long p : removed) wood_sets::erase(exp_ids, p);
   internal_global_build_dependances();

@@ -96,8 +96,11 @@ void Bddexpressionwood::copy_content(const Bddexpressionwood& source) {
   const long covered = source.nb_vars;
   nb_vars = covered;
   for (long p = 0; p < array_length; ++p) {
-    if (p < covered)
-      wood_sets::assign(users_of(p), source.users[static_cast<std::size_t>(p)]);
+    if (p < covered) {
+      const std::set<long>& from = source.users[static_cast<std::size_t>(p)];
+      if (users_of(p).empty() && !from.empty()) wood_sets::unpark(p, users_of(p));
+      wood_sets::assign(users_of(p), from);
+    }
     else
       wood_sets::clear(users_of(p));
   }
