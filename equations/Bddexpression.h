@@ -358,6 +358,9 @@ class Bddexpressionwood {
     return p >= 0 && p < nb_vars && exp_table[static_cast<std::size_t>(p)] != nullptr;
   }
   Bddexpression* at(long p) const { return exp_table[static_cast<std::size_t>(p)]; }
+  // Variables of the manager (0 without one): past the covered count, the
+  // arrays have to grow (update_bdd_vars).
+  long Manager_variables() const { return manager ? manager->variables_number : 0; }
   std::set<long>& users_of(long p) { return users[static_cast<std::size_t>(p)]; }
   long& late_of(long p) { return late_dates[static_cast<std::size_t>(p)]; }
   long late_of(long p) const { return late_dates[static_cast<std::size_t>(p)]; }

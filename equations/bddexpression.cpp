@@ -279,7 +279,7 @@ void Bddexpression::internal_build_dependances(bddpp_manager* m) {
 }
 
 void Bddexpression::build_normal_dependances() {
-  if (wood) wood->update_bdd_vars();
+  if (wood && wood->nb_vars < wood->Manager_variables()) wood->update_bdd_vars();
   internal_build_dependances();
 }
 

@@ -138,6 +138,35 @@ bool reads_a_literal_of(const std::vector<long>& support, const std::vector<int>
   return false;
 }
 
+// Whether f reads a variable the value array fixes, and whether its support
+// is `dependances`, in one walk of the support; false when the positions of
+// the support do not ascend (variables inserted before others), which the
+// walk does not answer. `same` is only meaningful when f reads no literal.
+bool support_walk(bddpp_manager* m, const bdd& f, const std::set<long>& dependances,
+                  const std::vector<int>& values, bool& reads, bool& same) {
+  const bdd_support& ids = m->Node_support(f.node());
+  reads = false;
+  same = dependances.size() == ids.size();
+  auto d = dependances.begin();
+  long last = -1;
+  for (long id : ids) {
+    const long q = m->positions[id];
+    if (q <= last) return false;
+    last = q;
+    if (q < static_cast<long>(values.size()) && values[static_cast<std::size_t>(q)] != 2) {
+      reads = true;
+      return true;
+    }
+    if (same) {
+      if (*d != q)
+        same = false;
+      else
+        ++d;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // What set_of_index_used_variables gives, as an ascending run.
@@ -175,16 +204,23 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
       // A right member the cube leaves alone, whose dependencies are already
       // its support, keeps its dependencies and its readers: nothing to do
       // but what rebuilding them would have done to the arrays.
-      if (f.manager_ref() == manager) {
-        wood_sets::support_positions(manager, f, support);
-      } else {
-        const std::set<long> other = manager->set_of_index_depend_on(f);
-        support.assign(other.begin(), other.end());
+      // One walk of the support answers both questions while its positions
+      // ascend; the support as a run answers them otherwise.
+      bool same = false;
+      if (f.manager_ref() != manager ||
+          !support_walk(manager, f, e->dependances, values, reads, same)) {
+        if (f.manager_ref() == manager) {
+          wood_sets::support_positions(manager, f, support);
+        } else {
+          const std::set<long> other = manager->set_of_index_depend_on(f);
+          support.assign(other.begin(), other.end());
+        }
+        reads = reads_a_literal_of(support, values);
+        const long* first = support.data();
+        same = wood_sets::holds_exactly(e->dependances, first, first + support.size());
       }
-      reads = reads_a_literal_of(support, values);
-      const long* first = support.data();
-      if (!reads && wood_sets::holds_exactly(e->dependances, first, first + support.size())) {
-        if (e->wood) e->wood->update_bdd_vars();
+      if (!reads && same) {
+        if (e->wood && e->wood->nb_vars < e->wood->Manager_variables()) e->wood->update_bdd_vars();
         continue;
       }
     }
