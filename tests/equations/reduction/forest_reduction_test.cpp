@@ -431,4 +431,53 @@ TEST_F(ForestReduction, VariablesPastTheCoveredCount)
   plain.wood->shared_manager = 0;
 }
 
+// Variables inserted before others: positions no longer follow the order
+// in which the variables were made, and the supports' positions do not
+// ascend.
+TEST_F(ForestReduction, VariablesInsertedBeforeOthers)
+{
+  for (const char* name : {"traffic", "counter"}) {
+    const std::string path = std::string(TREKGEN_SOURCE_DIR) + "/examples/" + name + ".blif";
+    SCOPED_TRACE(path);
+    loaded fast = load(path);
+    loaded plain = load(path);
+    ASSERT_TRUE(fast.automaton && plain.automaton);
+    for (loaded* l : {&fast, &plain}) {
+      bddpp_manager* m = l->manager;
+      const long n = m->variables_number;
+      const bdd front = l->wood->New_var_before_by_index(0, "front");
+      const bdd middle = l->wood->New_var_before_by_index(n / 2, "middle");
+      // Equations that read the inserted variables, the last made first in
+      // the order.
+      new Bddexpression("middle", l->wood, middle, m->Bdd_or(front, m->Bdd_var_by_index(1)), 0,
+                        0);
+      int changed = 0;
+      for (long p : std::set<long>(l->wood->exp_ids)) {
+        Bddexpression* e = l->wood->exp_by_index(p);
+        if (!e || e->abstraction || !e->expression.node() || p == n / 2 || ++changed > 3)
+          continue;
+        e->setBddExp(m->Bdd_and(e->expression, changed == 2 ? m->Bdd_not(front) : front),
+                     e->early_date, e->getLateDate());
+      }
+    }
+    ASSERT_EQ(contents(*fast.wood), contents(*plain.wood));
+    const std::vector<bdd> fast_states = states_of(fast, 12);
+    const std::vector<bdd> plain_states = states_of(plain, 12);
+    for (std::size_t k = 0; k < fast_states.size(); ++k) {
+      fast.wood->shared_manager = 1;
+      plain.wood->shared_manager = 1;
+      std::unique_ptr<Bddexpressionwood> f(new Bddexpressionwood(fast.wood));
+      std::unique_ptr<Bddexpressionwood> p(plain_copy(*plain.wood));
+      f->reduce_expressions(fast_states[k]);
+      plain_reduction(*p, plain_states[k], std::list<int>());
+      EXPECT_EQ(contents(*f), contents(*p)) << "state " << k;
+      EXPECT_EQ(fast.manager->next_global_id, plain.manager->next_global_id) << "state " << k;
+      f.reset();
+      p.reset();
+      fast.wood->shared_manager = 0;
+      plain.wood->shared_manager = 0;
+    }
+  }
+}
+
 }  // namespace
