@@ -158,6 +158,7 @@ class Bddexpression {
   void put_tree(std::ostream& os) const;
 
  private:
+  friend class Bddexpressionwood;
   // Position of the left variable in the forest's manager; -3 without forest,
   // manager or variable of that manager.
   long own_position() const;
@@ -357,6 +358,9 @@ class Bddexpressionwood {
     return p >= 0 && p < nb_vars && exp_table[static_cast<std::size_t>(p)] != nullptr;
   }
   Bddexpression* at(long p) const { return exp_table[static_cast<std::size_t>(p)]; }
+  // Variables of the manager (0 without one): past the covered count, the
+  // arrays have to grow (update_bdd_vars).
+  long Manager_variables() const { return manager ? manager->variables_number : 0; }
   std::set<long>& users_of(long p) { return users[static_cast<std::size_t>(p)]; }
   long& late_of(long p) { return late_dates[static_cast<std::size_t>(p)]; }
   long late_of(long p) const { return late_dates[static_cast<std::size_t>(p)]; }
@@ -395,6 +399,8 @@ class Bddexpressionwood {
   void clean_users_sets();
   void self_dependance_report(long v);
   void restrict_all(int mode, const bdd& by);
+  // The positions an equation uses (set_of_index_used_variables), ascending.
+  void used_variables(const Bddexpression* e, std::vector<long>& run) const;
 
   // Inclusion; exactly one of suffix and renaming is given.
   void include_instance(Bddexpressionwood& source, const std::string* suffix,

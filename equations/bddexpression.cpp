@@ -1,6 +1,8 @@
 // Equation record: constructors, copies, setters and dependency sets.
 #include "equations/Bddexpression.h"
 
+#include "equations/wood_sets.h"
+
 #include <iostream>
 #include <utility>
 
@@ -84,10 +86,11 @@ Bddexpression::Bddexpression(long id, Bddexpressionwood* forest, std::set<long>*
 }
 
 void Bddexpression::copy_plain_fields(const Bddexpression& source, bool with_dependances) {
-  name = source.name;
-  ExpDef = source.ExpDef;
+  // A copy mostly assigns into a spare equation that held the same texts.
+  if (name != source.name) name = source.name;
+  if (ExpDef != source.ExpDef) ExpDef = source.ExpDef;
   W = source.W;
-  if (with_dependances) dependances = source.dependances;
+  if (with_dependances) wood_sets::assign(dependances, source.dependances);
   early_date = source.early_date;
   user_type = source.user_type;
 }
@@ -270,14 +273,13 @@ void Bddexpression::internal_build_dependances() {
 
 void Bddexpression::internal_build_dependances(bddpp_manager* m) {
   if (abstraction || !m) return;
-  if (!expression.node())
-    dependances.clear();
-  else
-    dependances = m->set_of_index_depend_on(expression);
+  // Kept in place: the set is remade after every restriction of the right
+  // member, and mostly loses a few positions or none.
+  wood_sets::assign_support(dependances, m, expression);
 }
 
 void Bddexpression::build_normal_dependances() {
-  if (wood) wood->update_bdd_vars();
+  if (wood && wood->nb_vars < wood->Manager_variables()) wood->update_bdd_vars();
   internal_build_dependances();
 }
 

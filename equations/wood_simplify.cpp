@@ -2,6 +2,7 @@
 // quantification of every right member, inlining of locals and wires.
 #include "equations/Bddexpression.h"
 
+#include "equations/wood_sets.h"
 #include "utilities/list_set.h"
 
 #include <algorithm>
@@ -17,6 +18,15 @@ bool has_right_member(const Bddexpression* e) {
   return e && !e->abstraction && e->expression.node();
 }
 
+// What Bdd_reduce gives for a literal, by the same cofactor walk, without
+// its tests of the argument: a literal is a cube, and it shares a variable
+// with f exactly when f's support holds the literal's variable.
+bdd restricted_by_literal(bddpp_manager* m, const bdd& f, const bdd& literal) {
+  if (f.manager_ref() != m || literal.manager_ref() != m) return m->Bdd_reduce(f, literal);
+  if (!m->Node_support(f.node()).contains(literal.node()->var_id)) return f;
+  return m->Bdd_cube_reduce(f, literal);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -30,15 +40,28 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
   // full passes would: a reader above the position being propagated is
   // visited later in the same pass, a reader at or below it in the next. A
   // chain of constants whose positions run against it then costs its
-  // length, not its length times the number of positions.
+  // length, not its length times the number of positions. The passes are
+  // flags by position, swept upwards: a position only ever adds itself
+  // ahead of the sweep or to the next pass.
   std::vector<long> removed;
-  std::set<long> this_pass(exp_ids.begin(), exp_ids.end());
-  std::set<long> next_pass;
-  while (!this_pass.empty()) {
-    while (!this_pass.empty()) {
-      const long p = *this_pass.begin();
-      this_pass.erase(this_pass.begin());
-      Bddexpression* e = holds(p) ? at(p) : nullptr;
+  const auto n = static_cast<std::size_t>(std::max(0L, nb_vars));
+  std::vector<char> this_pass(n, 0);
+  std::vector<char> next_pass(n, 0);
+  // Each pass sweeps from its lowest flag to its highest, which a flag set
+  // ahead of the sweep may raise.
+  long low = nb_vars, high = -1;
+  long next_low = nb_vars, next_high = -1;
+  for (long p : exp_ids) {
+    if (p < 0 || p >= nb_vars) continue;
+    this_pass[static_cast<std::size_t>(p)] = 1;
+    low = std::min(low, p);
+    high = std::max(high, p);
+  }
+  while (low <= high) {
+    for (long p = low; p <= high; ++p) {
+      if (!this_pass[static_cast<std::size_t>(p)]) continue;
+      this_pass[static_cast<std::size_t>(p)] = 0;
+      Bddexpression* e = at(p);
       if (!has_right_member(e) || users_of(p).empty()) continue;
       bdd literal;
       if (manager->Bdd_is_tautology(e->expression, 1))
@@ -50,21 +73,36 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
       for (long r : users_of(p)) {
         Bddexpression* reader = holds(r) ? at(r) : nullptr;
         if (!has_right_member(reader)) continue;
-        reader->expression = manager->Bdd_reduce(reader->expression, literal);
-        reader->internal_build_dependances();
-        if (exp_ids.count(r)) (r > p ? this_pass : next_pass).insert(r);
+        reader->expression = restricted_by_literal(manager, reader->expression, literal);
+        // Nothing below reads the dependencies before the rebuild at the end
+        // makes them again from the final right members; only a right member
+        // of another manager has them made here, for the warning it gives.
+        if (reader->expression.manager_ref() != manager) reader->internal_build_dependances();
+        if (!exp_ids.count(r)) continue;
+        if (r > p) {
+          this_pass[static_cast<std::size_t>(r)] = 1;
+          high = std::max(high, r);
+        } else {
+          next_pass[static_cast<std::size_t>(r)] = 1;
+          next_low = std::min(next_low, r);
+          next_high = std::max(next_high, r);
+        }
       }
       if (!item_in(keep, e->user_type)) {
-        delete e;
+        wood_sets::retire(e, p);
         exp_table[static_cast<std::size_t>(p)] = nullptr;
         removed.push_back(p);
       }
       // Emptied at once, so that p is taken only once until the rebuild.
-      users_of(p).clear();
+      wood_sets::park(p, users_of(p));
     }
     std::swap(this_pass, next_pass);
+    low = next_low;
+    high = next_high;
+    next_low = nb_vars;
+    next_high = -1;
   }
-  for (long p : removed) exp_ids.erase(p);
+  for (long p : removed) wood_sets::erase(exp_ids, p);
   internal_global_build_dependances();
 }
 
@@ -93,14 +131,53 @@ namespace {
 // fixes: what the shared-support test of the function and the array's cube
 // answers, without the support of the cube, which would cost the cube's
 // length for every right member.
-bool reads_a_literal_of(const std::set<long>& support, const std::vector<int>& values) {
+bool reads_a_literal_of(const std::vector<long>& support, const std::vector<int>& values) {
   for (long p : support)
     if (p >= 0 && p < static_cast<long>(values.size()) && values[static_cast<std::size_t>(p)] != 2)
       return true;
   return false;
 }
 
+// Whether f reads a variable the value array fixes, and whether its support
+// is `dependances`, in one walk of the support; false when the positions of
+// the support do not ascend (variables inserted before others), which the
+// walk does not answer. `same` is only meaningful when f reads no literal.
+bool support_walk(bddpp_manager* m, const bdd& f, const std::set<long>& dependances,
+                  const std::vector<int>& values, bool& reads, bool& same) {
+  const bdd_support& ids = m->Node_support(f.node());
+  reads = false;
+  same = dependances.size() == ids.size();
+  auto d = dependances.begin();
+  long last = -1;
+  for (long id : ids) {
+    const long q = m->positions[id];
+    if (q <= last) return false;
+    last = q;
+    if (q < static_cast<long>(values.size()) && values[static_cast<std::size_t>(q)] != 2) {
+      reads = true;
+      return true;
+    }
+    if (same) {
+      if (*d != q)
+        same = false;
+      else
+        ++d;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+// What set_of_index_used_variables gives, as an ascending run.
+void Bddexpressionwood::used_variables(const Bddexpression* e, std::vector<long>& run) const {
+  run.assign(e->dependances.begin(), e->dependances.end());
+  if (!e->wood || !e->wood->manager || !e->variable.node()) return;
+  const long own = e->own_position();
+  if (own < 0) return;
+  auto at = std::lower_bound(run.begin(), run.end(), own);
+  if (at == run.end() || *at != own) run.insert(at, own);
+}
 
 void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
   // A cube (a state, on the test-path generator's road) is read into a value
@@ -113,6 +190,11 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
     values.assign(static_cast<std::size_t>(std::max(1L, manager->variables_number)), 2);
     manager->Bdd_to_literals(by, values.data());
   }
+  // The variables an equation uses (its dependencies and its own position)
+  // before and after its restriction, as ascending runs.
+  std::vector<long> support;
+  std::vector<long> before;
+  std::vector<long> after;
   for (long p : exp_ids) {
     Bddexpression* e = holds(p) ? at(p) : nullptr;
     if (!has_right_member(e)) continue;
@@ -122,14 +204,27 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
       // A right member the cube leaves alone, whose dependencies are already
       // its support, keeps its dependencies and its readers: nothing to do
       // but what rebuilding them would have done to the arrays.
-      const std::set<long> support = manager->set_of_index_depend_on(f);
-      reads = reads_a_literal_of(support, values);
-      if (!reads && support == e->dependances) {
-        if (e->wood) e->wood->update_bdd_vars();
+      // One walk of the support answers both questions while its positions
+      // ascend; the support as a run answers them otherwise.
+      bool same = false;
+      if (f.manager_ref() != manager ||
+          !support_walk(manager, f, e->dependances, values, reads, same)) {
+        if (f.manager_ref() == manager) {
+          wood_sets::support_positions(manager, f, support);
+        } else {
+          const std::set<long> other = manager->set_of_index_depend_on(f);
+          support.assign(other.begin(), other.end());
+        }
+        reads = reads_a_literal_of(support, values);
+        const long* first = support.data();
+        same = wood_sets::holds_exactly(e->dependances, first, first + support.size());
+      }
+      if (!reads && same) {
+        if (e->wood && e->wood->nb_vars < e->wood->Manager_variables()) e->wood->update_bdd_vars();
         continue;
       }
     }
-    const std::set<long> before = e->set_of_index_used_variables();
+    used_variables(e, before);
     if (mode == by_exist) {
       e->expression = manager->Bdd_exist(f, by);
     } else if (mode == by_forall) {
@@ -142,12 +237,23 @@ void Bddexpressionwood::restrict_all(int mode, const bdd& by) {
       e->expression = bdd(manager, link, x);
     }
     e->build_normal_dependances();
-    const std::set<long> after = e->set_of_index_used_variables();
+    used_variables(e, after);
     if (after == before) continue;
-    for (long a : after)
-      if (!before.count(a) && a >= 0 && a < nb_vars) users_of(a).insert(p);
-    for (long b : before)
-      if (!after.count(b) && b >= 0 && b < nb_vars) users_of(b).erase(p);
+    // Both runs ascending: one merge finds what joined and what left.
+    auto b = before.begin();
+    auto a = after.begin();
+    while (a != after.end() || b != before.end()) {
+      if (b == before.end() || (a != after.end() && *a < *b)) {
+        if (*a >= 0 && *a < nb_vars) wood_sets::insert(users_of(*a), p);
+        ++a;
+      } else if (a == after.end() || *b < *a) {
+        if (*b >= 0 && *b < nb_vars) wood_sets::erase(users_of(*b), p);
+        ++b;
+      } else {
+        ++a;
+        ++b;
+      }
+    }
   }
 }
 

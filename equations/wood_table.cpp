@@ -2,8 +2,10 @@
 // registration, look-ups and removal.
 #include "equations/Bddexpression.h"
 
+#include "equations/wood_sets.h"
 #include "utilities/list_set.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -65,13 +67,13 @@ void Bddexpressionwood::resize_arrays(long length) {
 
 // Every handle of the equations must die before the manager they point into.
 void Bddexpressionwood::release_content() {
-  users.clear();
+  wood_sets::retire_users(users);
   late_dates.clear();
   for (long p = 0; p < nb_vars && p < static_cast<long>(exp_table.size()); ++p) {
-    delete at(p);
+    wood_sets::retire(at(p), p);
   }
   exp_table.clear();
-  exp_ids.clear();
+  wood_sets::clear(exp_ids);
   if (shared_manager == 0) delete manager;
   manager = nullptr;
   nb_vars = 0;
@@ -84,20 +86,35 @@ void Bddexpressionwood::copy_content(const Bddexpressionwood& source) {
     manager = source.manager;
   else
     manager = source.manager ? new bddpp_manager(source.manager) : new bddpp_manager();
-  exp_ids = source.exp_ids;
+  wood_sets::assign(exp_ids, source.exp_ids);
   // The source's arrays cover only its covered count, which may lag behind
   // its manager's variables: copy what they cover, then grow.
   array_length = source.array_length;
+  // The sets and equations of a forest given up before are assigned into.
+  wood_sets::take_users(users);
   resize_arrays(array_length);
   const long covered = source.nb_vars;
   nb_vars = covered;
-  for (long p = 0; p < covered; ++p) {
-    users_of(p) = source.users[static_cast<std::size_t>(p)];
-    late_of(p) = source.late_of(p);
+  for (long p = 0; p < array_length; ++p) {
+    if (p < covered) {
+      const std::set<long>& from = source.users[static_cast<std::size_t>(p)];
+      if (users_of(p).empty() && !from.empty()) wood_sets::unpark(p, users_of(p));
+      wood_sets::assign(users_of(p), from);
+    }
+    else
+      wood_sets::clear(users_of(p));
   }
+  for (long p = 0; p < covered; ++p) late_of(p) = source.late_of(p);
+  bddpp_manager* from = nullptr;
   for (long p = 0; p < covered; ++p) {
     const Bddexpression* e = source.at(p);
-    exp_table[static_cast<std::size_t>(p)] = e ? new Bddexpression(this, *e) : nullptr;
+    Bddexpression* c = nullptr;
+    if (e) {
+      c = wood_sets::take_equation(p);
+      from = e->wood ? e->wood->manager : nullptr;
+      c->copy_from(this, *e, from);
+    }
+    exp_table[static_cast<std::size_t>(p)] = c;
   }
   update_bdd_vars();
 }
@@ -405,13 +422,40 @@ void Bddexpressionwood::clean(std::list<long>& keep) {
 // Dependencies and the rest
 // ---------------------------------------------------------------------------
 void Bddexpressionwood::internal_global_build_dependances() {
-  for (long p = 0; p < nb_vars; ++p) users_of(p).clear();
+  // The readers of each position, ascending, gathered by a counting sort
+  // over the dependencies; each users set is then brought to its list in
+  // place, which leaves a set that was right untouched.
+  const auto n = static_cast<std::size_t>(std::max(0L, nb_vars));
+  // Buffers of the thread: a large allocation per call would cost more than
+  // the rebuild itself.
+  thread_local std::vector<long> starts;
+  thread_local std::vector<long> readers;
+  thread_local std::vector<long> filled;
+  starts.assign(n + 1, 0);
   for (long p = 0; p < nb_vars; ++p) {
     Bddexpression* e = at(p);
     if (!e) continue;
     e->internal_build_dependances();
     for (long d : e->dependances)
-      if (d >= 0 && d < nb_vars) users_of(d).insert(p);
+      if (d >= 0 && d < nb_vars) ++starts[static_cast<std::size_t>(d) + 1];
+  }
+  for (std::size_t d = 0; d < n; ++d) starts[d + 1] += starts[d];
+  readers.resize(static_cast<std::size_t>(starts[n]));
+  filled.assign(starts.begin(), starts.end() - 1);
+  for (long p = 0; p < nb_vars; ++p) {
+    const Bddexpression* e = at(p);
+    if (!e) continue;
+    for (long d : e->dependances) {
+      if (d < 0 || d >= nb_vars) continue;
+      long& next = filled[static_cast<std::size_t>(d)];
+      readers[static_cast<std::size_t>(next++)] = p;
+    }
+  }
+  for (std::size_t d = 0; d < n; ++d) {
+    const long* first = readers.data() + starts[d];
+    const long* last = readers.data() + starts[d + 1];
+    std::set<long>& s = users[d];
+    if (!wood_sets::holds_exactly(s, first, last)) wood_sets::assign(s, first, last);
   }
 }
 
