@@ -181,7 +181,7 @@ struct page_head {
   bddpp_manager* manager;  // read by bdd_node::manager()
   const bdd_support** supports;
   std::int32_t* numbers;
-  bdd_node** parents;  // look-up hints, by else child (see set_lookup_hints)
+  std::int32_t* parents;  // look-up hints, by else child (see set_lookup_hints)
 };
 static_assert(sizeof(page_head) == sizeof(bdd_node), "the head takes the first block of a page");
 
@@ -260,12 +260,25 @@ void Change_outside_entry(const bdd_node* x, F change) {
   change(t.entries[x]);
 }
 
-// The hint kept beside the store node e: where the node last found or made
-// with e as else child is noted.
-bdd_node*& Hint_of(const bdd_node* e) {
+// The hint kept beside the store node e: the node last found or made with e
+// as else child, as its distance in blocks from e's page (0: none), so that
+// a hint takes half a pointer. A node too far away for that is not noted.
+std::int32_t& Hint_of(const bdd_node* e) {
   page_head* head = Head_of(e);
-  if (!head->parents) head->parents = new bdd_node*[nodes_per_page]();
+  if (!head->parents) head->parents = new std::int32_t[nodes_per_page]();
   return head->parents[Block_of(e)];
+}
+bdd_node* Hinted(const bdd_node* e, std::int32_t hint) {
+  if (!hint) return nullptr;
+  return reinterpret_cast<bdd_node*>(reinterpret_cast<std::intptr_t>(Head_of(e)) +
+                                     static_cast<std::intptr_t>(hint) *
+                                         static_cast<std::intptr_t>(sizeof(bdd_node)));
+}
+std::int32_t Hint_to(const bdd_node* e, const bdd_node* x) {
+  const std::intptr_t d =
+      (reinterpret_cast<std::intptr_t>(x) - reinterpret_cast<std::intptr_t>(Head_of(e))) /
+      static_cast<std::intptr_t>(sizeof(bdd_node));
+  return d >= INT32_MIN && d <= INT32_MAX ? static_cast<std::int32_t>(d) : 0;
 }
 
 }  // namespace
@@ -296,7 +309,7 @@ struct bddpp_manager::node_store {
     page_head* head = Head_of(x);
     if (head->supports) head->supports[Block_of(x)] = nullptr;
     if (head->numbers) head->numbers[Block_of(x)] = 0;
-    if (head->parents) head->parents[Block_of(x)] = nullptr;
+    if (head->parents) head->parents[Block_of(x)] = 0;
     *static_cast<void**>(p) = free_;
     free_ = p;
     Poison(p, sizeof(bdd_node));
@@ -522,7 +535,7 @@ void bdd_unique_table::forget_hint(const bdd_node* x) {
   const bdd_node* e = x->var_id >= 0 ? x->else_node : nullptr;
   if (!e || e->outside_store_) return;
   page_head* head = Head_of(e);
-  if (head->parents && head->parents[Block_of(e)] == x) head->parents[Block_of(e)] = nullptr;
+  if (head->parents && Hinted(e, head->parents[Block_of(e)]) == x) head->parents[Block_of(e)] = 0;
 }
 
 std::uint64_t bdd_unique_table::hash_of(const bdd_node* x) {
@@ -736,10 +749,10 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   // The node last found or made with the else child e is most often the
   // one asked for (few nodes share an else child and a variable): its tuple
   // is checked, so that a stale guess only costs the look-up below.
-  bdd_node** hint = nullptr;
+  std::int32_t* hint = nullptr;
   if (!e->outside_store_ && Hints_used()) {
     hint = &Hint_of(e);
-    bdd_node* x = *hint;
+    bdd_node* x = Hinted(e, *hint);
     if (x && x->else_node == e && x->then_node == t && x->var_id == v && x->else_link_type == s)
       return x;
   }
@@ -747,12 +760,12 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   const std::uint64_t h = bdd_unique_table::hash_of(v, s, t, e);
   const std::size_t i = unique_table->probe(h, v, s, t, e);
   if (bdd_node* x = unique_table->node_at(i)) {
-    if (hint && !x->outside_store_) *hint = x;
+    if (hint) *hint = x->outside_store_ ? 0 : Hint_to(e, x);
     return x;
   }
   if (next_global_id > INT32_MAX) Too_many_nodes();
   bdd_node* x = new (this) bdd_node(bdd_node::unlisted(), next_global_id, v, s, t, e);
-  if (hint) *hint = x;
+  if (hint) *hint = Hint_to(e, x);
   unique_table->place(i, h, x);
   ++next_global_id;
   ++t->refs_number;
