@@ -181,7 +181,7 @@ struct page_head {
   bddpp_manager* manager;  // read by bdd_node::manager()
   const bdd_support** supports;
   std::int32_t* numbers;
-  void* unused;
+  std::int32_t* parents;  // look-up hints, by else child (see set_lookup_hints)
 };
 static_assert(sizeof(page_head) == sizeof(bdd_node), "the head takes the first block of a page");
 
@@ -260,6 +260,27 @@ void Change_outside_entry(const bdd_node* x, F change) {
   change(t.entries[x]);
 }
 
+// The hint kept beside the store node e: the node last found or made with e
+// as else child, as its distance in blocks from e's page (0: none), so that
+// a hint takes half a pointer. A node too far away for that is not noted.
+std::int32_t& Hint_of(const bdd_node* e) {
+  page_head* head = Head_of(e);
+  if (!head->parents) head->parents = new std::int32_t[nodes_per_page]();
+  return head->parents[Block_of(e)];
+}
+bdd_node* Hinted(const bdd_node* e, std::int32_t hint) {
+  if (!hint) return nullptr;
+  return reinterpret_cast<bdd_node*>(reinterpret_cast<std::intptr_t>(Head_of(e)) +
+                                     static_cast<std::intptr_t>(hint) *
+                                         static_cast<std::intptr_t>(sizeof(bdd_node)));
+}
+std::int32_t Hint_to(const bdd_node* e, const bdd_node* x) {
+  const std::intptr_t d =
+      (reinterpret_cast<std::intptr_t>(x) - reinterpret_cast<std::intptr_t>(Head_of(e))) /
+      static_cast<std::intptr_t>(sizeof(bdd_node));
+  return d >= INT32_MIN && d <= INT32_MAX ? static_cast<std::int32_t>(d) : 0;
+}
+
 }  // namespace
 
 struct bddpp_manager::node_store {
@@ -288,6 +309,7 @@ struct bddpp_manager::node_store {
     page_head* head = Head_of(x);
     if (head->supports) head->supports[Block_of(x)] = nullptr;
     if (head->numbers) head->numbers[Block_of(x)] = 0;
+    if (head->parents) head->parents[Block_of(x)] = 0;
     *static_cast<void**>(p) = free_;
     free_ = p;
     Poison(p, sizeof(bdd_node));
@@ -301,6 +323,7 @@ struct bddpp_manager::node_store {
         page_head* head = reinterpret_cast<page_head*>(c.first + at);
         delete[] head->supports;
         delete[] head->numbers;
+        delete[] head->parents;
       }
       Unpoison(c.first, c.second);
       Chunk_free(c.first, c.second);
@@ -508,6 +531,13 @@ bdd_unique_table::~bdd_unique_table() {
   Bdd_pages_free(slots_, (mask_ + 1) * sizeof(std::uint64_t));
 }
 
+void bdd_unique_table::forget_hint(const bdd_node* x) {
+  const bdd_node* e = x->var_id >= 0 ? x->else_node : nullptr;
+  if (!e || e->outside_store_) return;
+  page_head* head = Head_of(e);
+  if (head->parents && Hinted(e, head->parents[Block_of(e)]) == x) head->parents[Block_of(e)] = 0;
+}
+
 std::uint64_t bdd_unique_table::hash_of(const bdd_node* x) {
   return hash_of(x->var_id, x->else_link_type, x->then_node, x->else_node);
 }
@@ -522,6 +552,7 @@ bdd_node* bdd_unique_table::insert(bdd_node* x) {
   const std::size_t i = probe(h, x->var_id, x->else_link_type, x->then_node, x->else_node);
   if (bdd_node* old = node_at(i)) {
     slots_[i] = reinterpret_cast<std::uintptr_t>(x) | tag_of(h);
+    forget_hint(old);
     return old;
   }
   place(i, h, x);
@@ -531,6 +562,7 @@ bdd_node* bdd_unique_table::insert(bdd_node* x) {
 bool bdd_unique_table::erase(bdd_node* x) {
   std::size_t i = probe(hash_of(x), x->var_id, x->else_link_type, x->then_node, x->else_node);
   if (!slots_[i]) return false;
+  forget_hint(node_at(i));
   // Close the gap: a later slot of the run moves up unless its home lies
   // cyclically after the gap and not after the slot itself.
   slots_[i] = 0;
@@ -630,6 +662,14 @@ bdd_node* bddpp_manager::Make_variable_node(long id) {
   return x;
 }
 
+// A small table stays in a core's cache: hints would only add a side table
+// to every page.
+bool bddpp_manager::Hints_used() const {
+  if (hint_mode_ == hint_mode::automatic)
+    return unique_table->mask_ + 1 >= (std::size_t(1) << 17);
+  return hint_mode_ == hint_mode::on;
+}
+
 void bddpp_manager::set_cache(bool on) {
   cache_on_ = on;
   if (cache_) cache_->clear();
@@ -706,12 +746,26 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long p, int then_link, int else
   if (!below(t)) Bad_order(p, "then", Node_position(t));
   if (!below(e)) Bad_order(p, "else", Node_position(e));
   const long v = creation_numbers[p];
+  // The node last found or made with the else child e is most often the
+  // one asked for (few nodes share an else child and a variable): its tuple
+  // is checked, so that a stale guess only costs the look-up below.
+  std::int32_t* hint = nullptr;
+  if (!e->outside_store_ && Hints_used()) {
+    hint = &Hint_of(e);
+    bdd_node* x = Hinted(e, *hint);
+    if (x && x->else_node == e && x->then_node == t && x->var_id == v && x->else_link_type == s)
+      return x;
+  }
   // One probe finds the node or the free slot the new node takes.
   const std::uint64_t h = bdd_unique_table::hash_of(v, s, t, e);
   const std::size_t i = unique_table->probe(h, v, s, t, e);
-  if (bdd_node* x = unique_table->node_at(i)) return x;
+  if (bdd_node* x = unique_table->node_at(i)) {
+    if (hint) *hint = x->outside_store_ ? 0 : Hint_to(e, x);
+    return x;
+  }
   if (next_global_id > INT32_MAX) Too_many_nodes();
   bdd_node* x = new (this) bdd_node(bdd_node::unlisted(), next_global_id, v, s, t, e);
+  if (hint) *hint = Hint_to(e, x);
   unique_table->place(i, h, x);
   ++next_global_id;
   ++t->refs_number;
@@ -779,6 +833,9 @@ void bddpp_manager::Bdd_gc() {
     return false;
   });
   std::sort(dead.begin(), dead.end(), std::greater<bdd_node*>());
+  // No hint may name a freed node; a freed node's own hint goes with its
+  // block.
+  for (bdd_node* x : dead) bdd_unique_table::forget_hint(x);
   for (bdd_node* x : dead)
     if (!x->outside_store_) store_->put(x);
   // No entry of the computed table may name a freed node.

@@ -159,6 +159,7 @@ class alignas(32) bdd_node {
   bddpp_manager* Outside_manager() const;
   std::uint8_t outside_store_;  // 1 for such a node
   friend class bddpp_manager;
+  friend class bdd_unique_table;
 };
 
 bool operator==(const bdd_node& x, const bdd_node& y);
@@ -262,6 +263,8 @@ class bdd_unique_table {
     if (++count_ * 2 > mask_ + 1) grow();
   }
   void grow();
+  // Drops the look-up hint that names x (see bddpp_manager::set_lookup_hints).
+  static void forget_hint(const bdd_node* x);
   std::uint64_t* slots_;  // mask_ + 1 slots (a power of two), from Bdd_pages_alloc
   std::size_t mask_;
   std::size_t count_;
@@ -587,6 +590,18 @@ class bddpp_manager {
   // while the switch is off.
   bdd_cache* cache() { return cache_on_ ? cache_.get() : nullptr; }
 
+  // ---- look-up hints ------------------------------------------------------------
+  // Beside each node, the node that last came out of a look-up with it as
+  // else child: Find_or_create_bdd_node tries that node before the unique
+  // table, and finds most nodes that exist without reading the table, whose
+  // slots are spread over more memory than the caches hold. A hint never
+  // changes a result: it is taken only when its node has the exact tuple,
+  // and a node leaves the hints when it leaves the table. `automatic` (the
+  // default) uses them once the table outgrows a core's cache, so that a
+  // small manager keeps no side table for them; `on` and `off` are for tests.
+  enum class hint_mode { automatic, on, off };
+  void set_lookup_hints(hint_mode mode) { hint_mode_ = mode; }
+
   // ---- kernel helpers for the other files of the engine ------------------------------
   // Allocates the per-variable arrays (of the given capacity), the unique
   // table, the constant node and the computed table of a manager that has
@@ -625,6 +640,8 @@ class bddpp_manager {
     void operator()(node_store* s) const;
   };
   bool cache_on_ = true;
+  hint_mode hint_mode_ = hint_mode::automatic;
+  bool Hints_used() const;
   std::unique_ptr<bdd_cache, cache_deleter> cache_;
   std::unique_ptr<support_pool, pool_deleter> supports_;
   std::unique_ptr<node_store, store_deleter> store_;

@@ -1,6 +1,6 @@
-// The computed table must change nothing observable: the same scripted
-// workload run with the table on and off gives the same results, the same
-// global ids and the same statistics report.
+// The computed table and the look-up hints must change nothing observable:
+// the same scripted workload run with them on and off gives the same
+// results, the same global ids and the same statistics report.
 #include "bdd/bddpp.h"
 #include "bench/nqueens.h"
 #include "tests/bdd/diff_trace.h"
@@ -16,9 +16,12 @@ namespace {
 
 // Random connectives over a pool of functions, with variables inserted
 // above others (also between operations) and collections in between.
-Trace Random_workload(bool cache, unsigned seed) {
+using hints = bddpp_manager::hint_mode;
+
+Trace Random_workload(bool cache, unsigned seed, hints mode = hints::automatic) {
   bddpp_manager m;
   m.set_cache(cache);
+  m.set_lookup_hints(mode);
   std::mt19937 rng(seed);
   std::vector<bdd> pool;
   for (int i = 0; i < 6; ++i) pool.push_back(m.New_var_last("v" + std::to_string(i)));
@@ -63,9 +66,10 @@ Trace Random_workload(bool cache, unsigned seed) {
 }
 
 // The n-queens board: heavy sharing, where the table spares most work.
-Trace Queens(bool cache, int n) {
+Trace Queens(bool cache, int n, hints mode = hints::automatic) {
   bddpp_manager m;
   m.set_cache(cache);
+  m.set_lookup_hints(mode);
   Trace t;
   Nqueens(m, n, [&](const bdd& board) { Record(t, board); });
   t.stats.push_back(Stats_without_address(m));
@@ -94,4 +98,38 @@ TEST(BddCache, QueensAreTheSameBothWays) {
   Trace on = Queens(true, 5), off = Queens(false, 5);
   EXPECT_EQ(on.values, off.values);
   EXPECT_EQ(on.stats, off.stats);
+}
+
+// Without the computed table every sub-problem reaches the unique table, so
+// the hints are asked the most.
+TEST(BddLookupHints, RandomWorkloadIsTheSameWithAndWithout) {
+  for (unsigned seed : {1u, 7u, 42u})
+    for (bool cache : {true, false}) {
+      Trace on = Random_workload(cache, seed, hints::on);
+      Trace off = Random_workload(cache, seed, hints::off);
+      Expect_same_runs(on, off, seed);
+    }
+}
+
+// Eight queens outgrow the size from which a manager uses hints by itself;
+// their report would be too long, so the nodes are compared field by field.
+std::vector<long> Queens_nodes(int n, hints mode) {
+  bddpp_manager m;
+  m.set_lookup_hints(mode);
+  std::vector<long> v;
+  Nqueens(m, n, [&](const bdd& board) {
+    v.push_back(board.node()->global_id);
+    v.push_back(board.link_type());
+  });
+  for (bdd_node* x : m.unique_table->by_key())
+    v.insert(v.end(), {x->global_id, x->then_node->global_id, x->else_node->global_id,
+                       x->else_link_type, x->refs_number});
+  v.push_back(m.Bdd_total_size());
+  return v;
+}
+
+TEST(BddLookupHints, QueensAreTheSameInEveryMode) {
+  const std::vector<long> off = Queens_nodes(8, hints::off);
+  EXPECT_EQ(Queens_nodes(8, hints::on), off);
+  EXPECT_EQ(Queens_nodes(8, hints::automatic), off);
 }

@@ -172,6 +172,43 @@ TEST_F(KernelAb, ComputedTableForgetsCollectedNodes) {
   EXPECT_EQ(m.Bdd_then(g), b);
 }
 
+// A look-up hint names the node last found with an else child; once that
+// node leaves the table (taken out, replaced or collected), the same tuple
+// must give what the table gives, as it does without hints.
+TEST_F(KernelAb, LookupHintsFollowTheTable) {
+  m.set_lookup_hints(bddpp_manager::hint_mode::on);
+  bdd c = m.New_var_last("c");
+  const long va = a.node()->var_id;
+  auto make = [&] {  // a ? c : not b, whose else child is b
+    int link = 1;
+    return m.Find_or_create_bdd_node(0, 1, -1, c.node(), b.node(), link);
+  };
+  bdd_node* x = make();
+  EXPECT_EQ(make(), x);
+
+  // Taken out: the next look-up makes a new node.
+  bdd keep_x(&m, 1, x);
+  m.Map_suppress(x);
+  bdd_node* y = make();
+  EXPECT_NE(y, x);
+  EXPECT_EQ(y->global_id, x->global_id + 1);
+
+  // Replaced: the look-up finds the node that took its place.
+  bdd keep_y(&m, 1, y);
+  bdd_node* z = new (&m) bdd_node(&m, m.next_global_id++, va, 0, -1, c.node(), b.node());
+  ++c.node()->refs_number;  // as Find_or_create_bdd_node counts a new node's children
+  ++b.node()->refs_number;
+  EXPECT_EQ(make(), z);
+
+  // Collected: its block goes back to the store (where sanitizer builds
+  // catch any read of it), and the look-up makes the node again.
+  const long z_id = z->global_id;
+  m.Bdd_gc();
+  bdd_node* w = make();
+  EXPECT_EQ(w->global_id, z_id + 1);
+  EXPECT_TRUE(m.Bdd_is_correct(bdd(&m, 1, w)));
+}
+
 TEST_F(KernelAb, CorrectnessCheck) {
   EXPECT_TRUE(m.Bdd_is_correct(m.Bdd_or(a, m.Bdd_not(b))));
   // A hand-made node whose then child is above it, taken out of the table
