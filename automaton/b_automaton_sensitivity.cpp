@@ -12,6 +12,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <deque>
 #include <iostream>
 #include <list>
@@ -610,6 +613,35 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
   const std::size_t n = std::min({count_, values.size(), 4 * mask.size()});
   const int* v = values.data();
   std::size_t b = 0;
+#if defined(__SSE2__)
+  // Sixteen positions at a time: their values (0, 1 or 2) narrowed to
+  // 16 bits, weighed 1, 4, 16, 64 by their place in their byte and summed
+  // by pairs, then by pairs of pairs, give four bytes.
+  const __m128i three = _mm_set1_epi32(3);
+  const __m128i weights = _mm_setr_epi16(1, 4, 16, 64, 1, 4, 16, 64);
+  for (; 4 * b + 16 <= n; b += 4) {
+    const __m128i* w = reinterpret_cast<const __m128i*>(v + 4 * b);
+    const __m128i low = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(w), three),
+                                        _mm_and_si128(_mm_loadu_si128(w + 1), three));
+    const __m128i high = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(w + 2), three),
+                                         _mm_and_si128(_mm_loadu_si128(w + 3), three));
+    // Per 32-bit lane: v0 + 4 v1, 16 v2 + 64 v3, ...
+    const __m128i pairs_low = _mm_madd_epi16(low, weights);
+    const __m128i pairs_high = _mm_madd_epi16(high, weights);
+    // Lanes 0 and 2 of each: a whole byte.
+    const __m128i bytes_low = _mm_add_epi32(pairs_low, _mm_srli_epi64(pairs_low, 32));
+    const __m128i bytes_high = _mm_add_epi32(pairs_high, _mm_srli_epi64(pairs_high, 32));
+    const std::uint32_t packed =
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes_low)) |
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes_low, 8))) << 8 |
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes_high)) << 16 |
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes_high, 8))) << 24;
+    std::uint32_t m;
+    std::memcpy(&m, &mask[b], 4);
+    const std::uint32_t out = (packed & m) | (0xAAAAAAAAu & ~m);
+    std::memcpy(bytes + b, &out, 4);
+  }
+#endif
   for (; 4 * b + 4 <= n; ++b) {
     const unsigned m = mask[b];
     if (m == 0)
