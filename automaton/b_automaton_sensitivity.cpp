@@ -461,23 +461,42 @@ bool split_progresses(bddpp_manager* m, const bdd& condition, const std::vector<
 
 // The trace's lines, passed on to the error stream a batch at a time: a
 // split writes millions of short lines, and a stream write costs more than
-// most lines. Lines are made in place at the end of the batch, and go out
-// whole and in order: the batch goes before anything is written on the
-// stream directly, and when the split ends, however it ends.
+// most lines. Lines are made in place at the end of the batch, a few
+// pieces each, in a buffer of its own whose room runs past the end, so
+// that a piece of a known size is copied without a call. They go out whole
+// and in order: the batch goes before anything is written on the stream
+// directly, and when the split ends, however it ends.
 class trace_batch {
  public:
-  trace_batch() = default;
+  trace_batch() : buffer_(limit + spare) {}
   trace_batch(const trace_batch&) = delete;
   trace_batch& operator=(const trace_batch&) = delete;
   // The lines made go; a line left unmade (the split stopped by an
   // exception) does not.
   ~trace_batch() { write(whole_); }
-  // The batch, whose end is the line being made.
-  std::string& text() { return batch_; }
+
+  // A piece of the line being made: a literal text, or any other.
+  template <std::size_t N>
+  void put(const char (&text)[N])
+  {
+    std::memcpy(room(N - 1), text, N - 1);
+    length_ += N - 1;
+  }
+  void put(const char* text, std::size_t n)
+  {
+    std::memcpy(room(n), text, n);
+    length_ += n;
+  }
+  void put(const std::string& text) { put(text.data(), text.size()); }
+  void put_number(std::size_t n)
+  {
+    char* at = room(24);
+    length_ += static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at);
+  }
   void end_line()
   {
-    batch_ += '\n';
-    whole_ = batch_.size();
+    *room(1) = '\n';
+    whole_ = ++length_;
     if (whole_ >= limit)
       write(whole_);
   }
@@ -486,28 +505,42 @@ class trace_batch {
   // the engine writes it on the stream itself, after what the batch holds.
   void debug(const bdd& f)
   {
-    if (append_cube_product_text(f, " . ", "!", "", batch_))
+    scratch_.clear();
+    if (append_cube_product_text(f, " . ", "!", "", scratch_)) {
+      put(scratch_);
       return;
-    write(batch_.size());
+    }
+    write(length_);
     Print_debug_bdd(std::cerr, f);
   }
 
  private:
+  // Room for n bytes at the end, and a spare past them.
+  char* room(std::size_t n)
+  {
+    if (length_ + n + spare > buffer_.size())
+      buffer_.resize(2 * (length_ + n + spare));
+    return buffer_.data() + length_;
+  }
   // The first n bytes go; the stream is flushed after them (a stream that
   // flushes at every write, as the error stream does, is not flushed twice).
   void write(std::size_t n)
   {
     if (n > 0) {
-      std::cerr.write(batch_.data(), static_cast<std::streamsize>(n));
+      std::cerr.write(buffer_.data(), static_cast<std::streamsize>(n));
       if (!(std::cerr.flags() & std::ios::unitbuf))
         std::cerr.flush();
     }
-    batch_.erase(0, n);
+    std::memmove(buffer_.data(), buffer_.data() + n, length_ - n);
+    length_ -= n;
     whole_ = 0;
   }
   static constexpr std::size_t limit = std::size_t{64} << 10;
-  std::string batch_;
-  std::size_t whole_ = 0;  // the bytes of the lines made
+  static constexpr std::size_t spare = 64;
+  std::vector<char> buffer_;
+  std::size_t length_ = 0;  // the bytes held
+  std::size_t whole_ = 0;   // the bytes of the lines made
+  std::string scratch_;     // a debug text on its way
 };
 
 // The evaluation's own words for a variable it cannot decide.
@@ -770,6 +803,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     pushed_texts texts;
     trace_batch batch;
     std::string text;
+    std::string part_text;
     split_resume resume(steps.size(), resumable_order(m, steps) ? split_resume_limit : 0);
     split_resume::record from;
     std::vector<split_resume::word> open;
@@ -800,15 +834,11 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         else
           append_trace_text(m, condition, text);
       }
-      {
-        std::string& line = batch.text();
-        line += "---> ";
-        char number[24];
-        line.append(number, std::to_chars(number, number + sizeof number, pending.size()).ptr);
-        line += ": ";
-        line += text;
-        batch.end_line();
-      }
+      batch.put("---> ");
+      batch.put_number(pending.size());
+      batch.put(": ");
+      batch.put(text);
+      batch.end_line();
 
       // `known` also holds the value of every equation decided so far, so
       // that equations reading locals, outputs or next states see them.
@@ -841,8 +871,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           blocking = known.first_open(steps, rest);
       }
       if (!blocking) {
-        batch.text() += "Adding :";
-        batch.text() += text;
+        batch.put("Adding :");
+        batch.put(text);
         batch.end_line();
         conditions.push_back(condition);
         if (keep && decided.size() + packed_bytes(count) > decided_limit) {
@@ -853,7 +883,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           known.append_to(decided, count);
         continue;
       }
-      batch.text() += "evaluation impossible pour: ";
+      batch.put("evaluation impossible pour: ");
       batch.debug(rest);
       batch.end_line();
       // The split must leave cubes: restricting by anything else would
@@ -916,15 +946,15 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
       bool first_part = true;
       for (const bdd& part : parts) {
         pending.push(part);
-        std::string& line = batch.text();
-        line += "   empilement de ";
-        const std::size_t from = line.size();
+        batch.put("   empilement de ");
         const bool positive = first_part == literal_positive;
         first_part = false;
+        part_text.clear();
         if (!one_literal ||
-            !trace_cubes.append_with_literal(levels, text, literal_position, positive, line))
-          append_trace_text(m, part, line);
-        texts.keep(pushes++, line, from);
+            !trace_cubes.append_with_literal(levels, text, literal_position, positive, part_text))
+          append_trace_text(m, part, part_text);
+        batch.put(part_text);
+        texts.keep(pushes++, part_text, 0);
         batch.end_line();
       }
     }
