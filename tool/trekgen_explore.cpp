@@ -436,51 +436,42 @@ class current_path {
   std::size_t listed_ = 0;
 };
 
-// Texts of the listing made from value arrays, by position.
+// The texts of a step's outputs at 1 and of a state, the names looked up
+// once and written through a writer of cube texts: the outputs at 1 are a
+// cube's positive literals, in the order of the outputs; a state is the
+// cube of its determined entries, "1" when there is none.
 class step_texts {
  public:
   step_texts(bddpp_manager* m, std::vector<long> outputs, long state_count)
-      : outputs_(std::move(outputs)), state_count_(state_count)
+      : outputs_(std::move(outputs)), state_count_(state_count), cubes_(m, " and ", "not ", "")
   {
-    for (long p = 0; p < m->variables_number; ++p)
-      names_.push_back(m->Name_var_by_index(p));
   }
   // The outputs at 1, "" when there is none (the constant 0 is not written).
   void outputs(const int* values, std::string& text) const
   {
-    bool first = true;
-    for (long p : outputs_) {
-      if (values[p] != 1)
-        continue;
-      if (!first)
-        text += " and ";
-      first = false;
-      text += names_[static_cast<std::size_t>(p)];
-    }
+    levels_.clear();
+    for (long p : outputs_)
+      if (values[p] == 1)
+        levels_.push_back({p, true, nullptr, 1});
+    if (!levels_.empty())
+      cubes_.append(levels_, text);
   }
   // The cube of the state entries; "1" when none is determined.
   template <class Value>
   void state(const Value* values, std::string& text) const
   {
-    bool first = true;
-    for (long p = 0; p < state_count_; ++p) {
-      if (values[p] != 0 && values[p] != 1)
-        continue;
-      if (!first)
-        text += " and ";
-      first = false;
-      if (values[p] == 0)
-        text += "not ";
-      text += names_[static_cast<std::size_t>(p)];
-    }
-    if (first)
-      text += "1";
+    levels_.clear();
+    for (long p = 0; p < state_count_; ++p)
+      if (values[p] == 0 || values[p] == 1)
+        levels_.push_back({p, values[p] == 1, nullptr, 1});
+    cubes_.append(levels_, text);
   }
 
  private:
-  std::vector<std::string> names_;
   std::vector<long> outputs_;
   long state_count_;
+  cube_writer cubes_;
+  mutable std::vector<cube_level> levels_;  // the literals of the text under way
 };
 
 }  // namespace
