@@ -11,16 +11,17 @@
 //
 // The parts of one split are pushed one after the other and conditions are
 // taken in the order they were pushed, so the records wait first in, first
-// out, in one ring of words that grows as needed and is never handed back
-// while the split lasts. A split that would hold more than the limit keeps
-// no more records: the parts of the splits it then meets walk every
-// equation, as a condition without a record does.
+// out, in a queue of words whose blocks come and go with them: the records
+// held take their own room and little more, at any time (a buffer that grew
+// by doubling would hold its old and new room at once). A split that would
+// hold more than the limit keeps no more records: the parts of the splits
+// it then meets walk every equation, as a condition without a record does.
 #ifndef TREKGEN_AUTOMATON_SPLIT_RESUME_H
 #define TREKGEN_AUTOMATON_SPLIT_RESUME_H
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // The bytes of records one split may hold; 0 keeps none, so that every
@@ -62,75 +63,46 @@ class split_resume {
   // Keeps a record of code_words() words of codes.
   void push(std::size_t first_push, std::size_t parts, const word* codes)
   {
-    reserve(header + code_words_);
-    put(static_cast<word>(first_push));
-    put(static_cast<word>(static_cast<std::uint64_t>(first_push) >> 32));
-    put(static_cast<word>(parts));
-    for (std::size_t k = 0; k < code_words_; ++k)
-      put(codes[k]);
-    ++records_;
+    words_.push_back(static_cast<word>(first_push));
+    words_.push_back(static_cast<word>(static_cast<std::uint64_t>(first_push) >> 32));
+    words_.push_back(static_cast<word>(parts));
+    words_.insert(words_.end(), codes, codes + code_words_);
   }
 
   // The record of the condition pushed as number `push`, when one is held:
   // the records before it go. Conditions must be asked for in the order
-  // they were pushed. The record stays valid until the next call.
+  // they were pushed. The record's codes stay valid until the next call.
   bool find(std::size_t push, record& r)
   {
-    while (records_ > 0) {
-      read(head_, r);
-      if (push < r.first_push)
+    const std::size_t size = header + code_words_;
+    while (words_.size() >= size) {
+      const std::size_t first =
+          static_cast<std::size_t>(words_[0] | static_cast<std::uint64_t>(words_[1]) << 32);
+      const std::size_t parts = words_[2];
+      if (push < first)
         return false;
-      if (push < r.first_push + r.parts)
+      if (push < first + parts) {
+        current_.assign(words_.begin() + static_cast<std::ptrdiff_t>(header),
+                        words_.begin() + static_cast<std::ptrdiff_t>(size));
+        r.first_push = first;
+        r.parts = parts;
+        r.codes = current_.data();
         return true;
-      head_ += size_of(r);
-      --records_;
+      }
+      words_.erase(words_.begin(), words_.begin() + static_cast<std::ptrdiff_t>(size));
     }
-    head_ = tail_ = 0;
     return false;
   }
 
  private:
   static constexpr std::size_t header = 3;  // first push (2 words), parts
 
-  std::size_t used() const { return tail_ - head_; }
-  std::size_t size_of(const record&) const
-  {
-    return header + code_words_;
-  }
-  // The records lie in one piece from head_ to tail_: a record that does
-  // not fit after the last one moves them down, or into a larger buffer.
-  void reserve(std::size_t need)
-  {
-    if (tail_ + need <= ring_.size())
-      return;
-    const std::size_t n = used();
-    if (n + need <= ring_.size()) {
-      std::copy(ring_.begin() + static_cast<std::ptrdiff_t>(head_),
-                ring_.begin() + static_cast<std::ptrdiff_t>(tail_), ring_.begin());
-    } else {
-      std::vector<word> bigger(std::max<std::size_t>(2 * ring_.size(), n + need + 1024));
-      std::copy(ring_.begin() + static_cast<std::ptrdiff_t>(head_),
-                ring_.begin() + static_cast<std::ptrdiff_t>(tail_), bigger.begin());
-      ring_.swap(bigger);
-    }
-    head_ = 0;
-    tail_ = n;
-  }
-  void put(word w) { ring_[tail_++] = w; }
-  void read(std::size_t at, record& r) const
-  {
-    const word* w = ring_.data() + at;
-    r.first_push = static_cast<std::size_t>(w[0] | static_cast<std::uint64_t>(w[1]) << 32);
-    r.parts = w[2];
-    r.codes = w + header;
-  }
+  std::size_t used() const { return words_.size(); }
 
   std::size_t code_words_;
   std::size_t limit_;  // in words
-  std::vector<word> ring_;
-  std::size_t head_ = 0;
-  std::size_t tail_ = 0;
-  std::size_t records_ = 0;
+  std::deque<word> words_;
+  std::vector<word> current_;  // the codes of the record found last
 };
 
 #endif
