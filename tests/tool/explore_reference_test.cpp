@@ -8,6 +8,7 @@
 #include "automaton/lex.blif.h"
 #include "automaton/parse_blif.h"
 #include "automaton/split_resume.h"
+#include "tests/automaton/blif_load.h"
 #include "dialogs/formspp.h"
 #include "tool/FSM_context.h"
 #include "tool/trekgen_explore.h"
@@ -56,17 +57,7 @@ class ExploreReference : public ::testing::Test {
       std::ofstream out(path, std::ios::binary);
       out << text;
     }
-    class_blif_parser reader;
-    std::ifstream in(path, std::ios::binary);
-    std::fstream log(log_path, std::ios::out | std::ios::trunc);
-    blifFlexLexer lexer(&in, &log);
-    reader.lexer = &lexer;
-    ::testing::internal::CaptureStderr();
-    reader.preparse(path.c_str());
-    lexer.yyrestart(&in);
-    const int status = reader.parse(log, 0);
-    ::testing::internal::GetCapturedStderr();
-    return std::unique_ptr<b_automaton>(status == 0 ? reader.automaton : nullptr);
+    return load_blif(path, log_path);
   }
 
   static Listing tool(b_automaton& a, long diameter, int with_states)

@@ -10,6 +10,7 @@
 #include "automaton/lex.blif.h"
 #include "automaton/parse_blif.h"
 #include "dialogs/formspp.h"
+#include "tests/automaton/blif_load.h"
 
 #include <gtest/gtest.h>
 
@@ -278,26 +279,13 @@ struct loaded {
 
 loaded load(const std::string& path)
 {
-  lex_blif_newline_mode = 0;
   loaded l;
-  class_blif_parser reader;
-  std::ifstream in(path, std::ios::binary);
   const std::string log_path =
       ::testing::TempDir() + "forest_reduction_" + std::to_string(::getpid()) + ".log";
-  std::fstream log(log_path, std::ios::out | std::ios::trunc);
-  blifFlexLexer lexer(&in, &log);
-  reader.lexer = &lexer;
-  ::testing::internal::CaptureStderr();
-  reader.preparse(path.c_str());
-  lexer.yyrestart(&in);
-  const int status = reader.parse(log, 0);
-  ::testing::internal::GetCapturedStderr();
-  log.close();
+  l.automaton = load_blif(path, log_path);
   std::remove(log_path.c_str());
-  if (status != 0 || !reader.automaton)
+  if (!l.automaton)
     return l;
-  l.automaton.reset(reader.automaton);
-  reader.automaton = nullptr;
   l.wood = l.automaton->wood_associee();
   l.manager = l.automaton->manager_associe();
   return l;
