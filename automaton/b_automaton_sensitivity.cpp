@@ -518,10 +518,11 @@ class trace_batch {
   // Room for n bytes at the end, and a spare past them.
   char* room(std::size_t n)
   {
-    if (length_ + n + spare > buffer_.size())
-      buffer_.resize(2 * (length_ + n + spare));
+    if (__builtin_expect(length_ + n + spare > buffer_.size(), 0))
+      grow(n);
     return buffer_.data() + length_;
   }
+  __attribute__((noinline)) void grow(std::size_t n) { buffer_.resize(2 * (length_ + n + spare)); }
   // The first n bytes go; the stream is flushed after them (a stream that
   // flushes at every write, as the error stream does, is not flushed twice).
   void write(std::size_t n)

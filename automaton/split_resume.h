@@ -74,6 +74,12 @@ class split_resume {
   // they were pushed. The record's codes stay valid until the next call.
   bool find(std::size_t push, record& r)
   {
+    // The parts of one split ask one after the other for the same record.
+    if (found_ && push >= r_.first_push && push < r_.first_push + r_.parts) {
+      r = r_;
+      return true;
+    }
+    found_ = false;
     const std::size_t size = header + code_words_;
     while (words_.size() >= size) {
       const std::size_t first =
@@ -84,9 +90,11 @@ class split_resume {
       if (push < first + parts) {
         current_.assign(words_.begin() + static_cast<std::ptrdiff_t>(header),
                         words_.begin() + static_cast<std::ptrdiff_t>(size));
-        r.first_push = first;
-        r.parts = parts;
-        r.codes = current_.data();
+        r_.first_push = first;
+        r_.parts = parts;
+        r_.codes = current_.data();
+        found_ = true;
+        r = r_;
         return true;
       }
       words_.erase(words_.begin(), words_.begin() + static_cast<std::ptrdiff_t>(size));
@@ -103,6 +111,8 @@ class split_resume {
   std::size_t limit_;  // in words
   std::deque<word> words_;
   std::vector<word> current_;  // the codes of the record found last
+  record r_;                   // that record, while found_
+  bool found_ = false;
 };
 
 #endif
