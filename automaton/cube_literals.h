@@ -308,10 +308,7 @@ class cube_writer {
     std::size_t total = (levels.size() - 1) * and_.size;
     for (const cube_level& l : levels)
       total += length(l.position) + (l.positive ? 0 : not_.size + suffix_.size);
-    const std::size_t start = text.size();
-    // Room for a whole slot past the end, given back below.
-    text.resize(start + total + width);
-    char* out = &text[start];
+    char* out = scratch(total);
     bool first = true;
     for (const cube_level& l : levels) {
       if (!first)
@@ -319,7 +316,7 @@ class cube_writer {
       first = false;
       out = put_literal(out, l.position, l.positive);
     }
-    text.resize(start + total);
+    text.append(scratch_.data(), total);
   }
 
   // The text of the cube of `levels` AND the literal at `position`
@@ -347,9 +344,7 @@ class cube_writer {
     const std::size_t literal =
         length(position) + (positive ? 0 : not_.size + suffix_.size);
     const std::size_t total = literal + (alone ? 0 : cube_text.size() + and_.size);
-    const std::size_t start = text.size();
-    text.resize(start + total + width);
-    char* out = &text[start];
+    char* out = scratch(total);
     // The cube's literals before the new one, each with its operator after it.
     const std::size_t head = alone ? 0 : before < cube_text.size() ? before : cube_text.size();
     std::char_traits<char>::copy(out, cube_text.data(), head);
@@ -362,12 +357,21 @@ class cube_writer {
       out = put(out, and_);
       std::char_traits<char>::copy(out, cube_text.data() + before, cube_text.size() - before);
     }
-    text.resize(start + total);
+    text.append(scratch_.data(), total);
     return true;
   }
 
  private:
   static constexpr std::size_t width = 16;
+  // A text is made in a room of the writer's own, a whole slot longer, and
+  // appended in one copy: the caller's string need not be grown and cut.
+  char* scratch(std::size_t total) const
+  {
+    if (scratch_.size() < total + width)
+      scratch_.resize(2 * (total + width));
+    return scratch_.data();
+  }
+  mutable std::vector<char> scratch_;
   struct slot {
     char bytes[width];
     std::size_t size;
