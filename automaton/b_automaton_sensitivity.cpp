@@ -150,12 +150,13 @@ class growing_cube {
   // Walks the equations: an equation whose restriction is constant joins
   // the cube with its value; the first one that stays open ends the walk
   // and is returned with its restriction in `rest`. Null when every
-  // equation is decided.
-  Bddexpression* first_open(const std::vector<step>& steps, bdd& rest)
+  // equation is decided. With `open`, see the walk below.
+  Bddexpression* first_open(const std::vector<step>& steps, bdd& rest,
+                            std::vector<split_resume::word>* open = nullptr)
   {
     while (all_.size() < steps.size())
       all_.push_back(static_cast<split_resume::word>(all_.size()));
-    return first_open(steps, all_.data(), steps.size(), rest, nullptr);
+    return first_open(steps, all_.data(), steps.size(), rest, open);
   }
   // The same walk over the steps numbered in `listed` (increasing). With
   // `open`, the walk goes on past the first open equation to the end of the
@@ -788,9 +789,6 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
     const auto steps = known.walk(work->latest_sort(), work->Exp_table(), [](long) { return false; });
     if (keep)
       known.plan(steps, count);
-    std::vector<split_resume::word> all_steps(steps.size());
-    for (std::size_t k = 0; k < all_steps.size(); ++k)
-      all_steps[k] = static_cast<split_resume::word>(k);
     // The conditions waiting to be walked. Only the texts of a run of
     // consecutive pushes, a few megabytes, wait with them (pushed_texts);
     // the others are made again when taken: a split may leave millions
@@ -866,10 +864,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         }
       } else {
         known.start(condition);
-        if (record)
-          blocking = known.first_open(steps, all_steps.data(), steps.size(), rest, &open);
-        else
-          blocking = known.first_open(steps, rest);
+        blocking = known.first_open(steps, rest, record ? &open : nullptr);
       }
       if (!blocking) {
         batch.put("Adding :");

@@ -47,6 +47,20 @@ bdd cube_of_entries(bddpp_manager* m, const Value* values, long count)
   return cube;
 }
 
+// The node of the literal at `position` (positive or negative) over the
+// cube (rest, rest_link) below it, the other side 0, as a conjunction makes
+// it; `rest_link` becomes the result's link type.
+inline bdd_node* literal_above(bddpp_manager* m, long position, bool positive, bdd_node* rest,
+                               int& rest_link)
+{
+  bdd_node* const one = m->constant_node;
+  int link = 1;
+  bdd_node* x = positive ? m->Find_or_create_bdd_node(position, rest_link, -1, rest, one, link)
+                         : m->Find_or_create_bdd_node(position, -1, rest_link, one, rest, link);
+  rest_link = link;
+  return x;
+}
+
 // f AND g where both are cubes (the constant 1 is the cube without a
 // literal): the conjunction that the engine's Bdd_and gives, made of the
 // same nodes, made in the same order (bottom up, each new node of the
@@ -123,10 +137,7 @@ inline bdd cube_and(bddpp_manager* m, const bdd& f, const bdd& g)
     return bdd(m, -1, one);
   for (std::size_t k = path.size(); k-- > 0;) {
     const literal& l = path[k];
-    int link = 1;
-    rest = l.positive ? m->Find_or_create_bdd_node(l.position, rest_link, -1, rest, one, link)
-                      : m->Find_or_create_bdd_node(l.position, -1, rest_link, one, rest, link);
-    rest_link = link;
+    rest = literal_above(m, l.position, l.positive, rest, rest_link);
   }
   return bdd(m, rest_link, rest);
 }
@@ -216,10 +227,7 @@ inline bdd cube_with_literal(bddpp_manager* m, const std::vector<cube_level>& le
   for (std::size_t k = i + 1; k-- > 0;) {
     const long p = k == i ? position : levels[k].position;
     const bool sign = k == i ? positive : levels[k].positive;
-    int link = 1;
-    rest = sign ? m->Find_or_create_bdd_node(p, rest_link, -1, rest, one, link)
-                : m->Find_or_create_bdd_node(p, -1, rest_link, one, rest, link);
-    rest_link = link;
+    rest = literal_above(m, p, sign, rest, rest_link);
   }
   return bdd(m, rest_link, rest);
 }

@@ -436,15 +436,20 @@ class current_path {
   std::size_t listed_ = 0;
 };
 
-// The texts of a step's outputs at 1 and of a state, the names looked up
-// once and written through a writer of cube texts: the outputs at 1 are a
-// cube's positive literals, in the order of the outputs; a state is the
-// cube of its determined entries, "1" when there is none.
+// The texts of a step's condition, of its outputs at 1 and of a state, the
+// names looked up once and written through a writer of cube texts: the
+// outputs at 1 are a cube's positive literals, in the order of the outputs;
+// a state is the cube of its determined entries, "1" when there is none.
 class step_texts {
  public:
   step_texts(bddpp_manager* m, std::vector<long> outputs, long state_count)
       : outputs_(std::move(outputs)), state_count_(state_count), cubes_(m, " and ", "not ", "")
   {
+  }
+  // A condition given by its levels.
+  void condition(const std::vector<cube_level>& levels, std::string& text) const
+  {
+    cubes_.append(levels, text);
   }
   // The outputs at 1, "" when there is none (the constant 0 is not written).
   void outputs(const int* values, std::string& text) const
@@ -495,7 +500,6 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
   std::vector<int> outcome(count);
   std::vector<int> state_only(count);
   std::vector<cube_level> levels;  // of the condition under way
-  const cube_writer listing_cubes(m, " and ", "not ", "");
   b_automaton_step_base base;
   automaton.etat_init(step.data());
 
@@ -571,7 +575,7 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
         }
         made.line = "- ";
         if (cube)
-          listing_cubes.append(levels, made.line);
+          texts.condition(levels, made.line);
         else
           append_listing_text(m, condition, made.line);
         made.line += "  ---> ";

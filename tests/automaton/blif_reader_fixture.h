@@ -14,6 +14,7 @@
 #include "automaton/lex.blif.h"
 #include "automaton/parse_blif.h"
 #include "dialogs/formspp.h"
+#include "tests/automaton/blif_load.h"
 
 class BlifReader : public ::testing::Test {
  protected:
@@ -59,15 +60,8 @@ class BlifReader : public ::testing::Test {
   {
     write(text);
     class_blif_parser reader;
-    std::ifstream in(path, std::ios::binary);
     std::fstream log(log_path, std::ios::out | std::ios::trunc);
-    blifFlexLexer lexer(&in, &log);
-    reader.lexer = &lexer;
-    ::testing::internal::CaptureStderr();
-    reader.preparse(path.c_str());
-    lexer.yyrestart(&in);
-    int result = reader.parse(log, level);
-    errors = ::testing::internal::GetCapturedStderr();
+    const int result = read_blif_passes(reader, path, log, level, errors);
     automaton.reset(reader.automaton);
     log.close();
     std::ifstream back(log_path, std::ios::binary);
