@@ -792,13 +792,43 @@ namespace {
 // Reference count of a node that Bdd_gc has found unreachable, until the
 // table is rebuilt without it.
 const int collected = INT32_MIN;
+
+// The lists a collection works with, kept by the thread from one
+// collection to the next: a long computation collects again and again, and
+// lists grown afresh each time would take their room from the system each
+// time, and copy themselves as they grow. Past a size, their room goes back
+// after the collection.
+struct collection_lists {
+  std::vector<bdd_node*> dead;
+  std::vector<bdd_node*> kept;
+};
+collection_lists& Collection_lists() {
+  thread_local collection_lists lists;
+  return lists;
+}
+void Release_large(std::vector<bdd_node*>& list) {
+  const std::size_t kept_entries = std::size_t{1} << 16;
+  list.clear();
+  if (list.capacity() > kept_entries) std::vector<bdd_node*>().swap(list);
+}
 }  // namespace
 
 void bddpp_manager::Bdd_gc() {
   if (!unique_table) return;
   // The unreferenced nodes, then each node whose last parent goes: a node
   // is marked only once nothing holds it, so no count is lowered twice.
-  std::vector<bdd_node*> dead;
+  collection_lists& lists = Collection_lists();
+  std::vector<bdd_node*>& dead = lists.dead;
+  dead.clear();
+  // The lists' room is given back past its size however the collection
+  // ends.
+  struct release {
+    collection_lists& lists;
+    ~release() {
+      Release_large(lists.dead);
+      Release_large(lists.kept);
+    }
+  } release_lists{lists};
   auto collectable = [&](const bdd_node* x) {
     return x != constant_node && variable_nodes[x->var_id] != x;
   };
@@ -827,11 +857,13 @@ void bddpp_manager::Bdd_gc() {
   // whose children's counts are already lowered. They go back to the store
   // highest address first, so that the store hands them out lowest first:
   // nodes made one after the other still sit side by side.
-  unique_table->rebuild([&](bdd_node* x) {
-    if (x->refs_number != collected) return true;
-    dead.push_back(x);
-    return false;
-  });
+  unique_table->rebuild(
+      [&](bdd_node* x) {
+        if (x->refs_number != collected) return true;
+        dead.push_back(x);
+        return false;
+      },
+      lists.kept);
   std::sort(dead.begin(), dead.end(), std::greater<bdd_node*>());
   // No hint may name a freed node; a freed node's own hint goes with its
   // block.

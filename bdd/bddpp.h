@@ -213,10 +213,12 @@ class bdd_unique_table {
   }
   // Keeps the nodes for which keep(x) is true, in a table sized for them
   // (at most a quarter full, so that it stays small after a collection).
-  // keep sees each node once and may free the ones it drops.
+  // keep sees each node once and may free the ones it drops. `kept` is the
+  // caller's room for the list, emptied first.
   template <class Keep>
-  void rebuild(Keep keep) {
-    std::vector<bdd_node*> kept;
+  void rebuild(Keep keep, std::vector<bdd_node*>& kept) {
+    kept.clear();
+    kept.reserve(count_);
     for_each_ahead([&](bdd_node* x) {
       if (keep(x)) kept.push_back(x);
     });
