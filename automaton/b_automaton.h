@@ -21,8 +21,11 @@
 #ifndef TREKGEN_AUTOMATON_B_AUTOMATON_H
 #define TREKGEN_AUTOMATON_B_AUTOMATON_H
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -138,6 +141,7 @@ class b_automaton_step_base {
   std::vector<int> settled;
   std::vector<int> is_left;
   std::vector<long> open_lefts;
+  std::vector<int> open_left;  // per position: all ones at an open left member, else 0
   bool settled_once = false;
 };
 
@@ -168,18 +172,79 @@ class b_automaton_decided {
   // the same positions packs its values four at a time.
   void append(std::size_t count, const std::vector<int>& values,
               const std::vector<unsigned char>& mask);
-  // The mask of `positions` over `count` positions, for the append above;
+  // The same, where `values` also holds the literals of the condition
+  // itself, at the positions of `literals`, which `mask` holds too: they
+  // are kept with its values, for for_each_literal. All the conditions of
+  // one set keep their literals on the same mask: one that gives another
+  // keeps none.
+  void append(std::size_t count, const std::vector<int>& values,
+              const std::vector<unsigned char>& mask, const std::vector<unsigned char>& literals);
+  // The mask of `positions` over `count` positions, for the appends above;
   // positions outside 0..count-1 are left out.
   static std::vector<unsigned char> packed_mask(std::size_t count,
                                                 const std::vector<long>& positions);
+  // Whether condition number `condition` was appended with its literals.
+  bool has_literals(std::size_t condition) const
+  {
+    return condition < conditions_ &&
+           (with_literals_[condition / 64] >> (condition % 64) & 1) != 0;
+  }
+  // Calls literal(position, positive) for each literal kept with condition
+  // number `condition`, in position order: the cube of the condition,
+  // without its nodes. False, calling nothing, when its literals are not
+  // kept for that count.
+  template <class Literal>
+  bool for_each_literal(std::size_t condition, long count, Literal literal) const
+  {
+    const unsigned char* bytes = has_literals(condition) ? packed(condition, count) : nullptr;
+    if (!bytes)
+      return false;
+    // The two bits of a literal's position are 00 or 01, of an open one
+    // 10: a literal's high bit, moved onto its low one, is clear. Eight
+    // bytes at a time, the mask's empty words skipped.
+    const std::size_t n = literal_mask_.size();
+    const auto take = [&literal](std::uint64_t mask, std::uint64_t v, std::size_t b) {
+      std::uint64_t kept = mask & ~(v >> 1) & 0x5555555555555555ull;
+      while (kept) {
+        const unsigned bit = static_cast<unsigned>(__builtin_ctzll(kept));
+        literal(static_cast<long>(4 * b + bit / 2), ((v >> bit) & 1u) != 0);
+        kept &= kept - 1;
+      }
+    };
+    std::size_t b = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; b + 8 <= n; b += 8) {
+      std::uint64_t mask, v;
+      std::memcpy(&mask, literal_mask_.data() + b, 8);
+      if (!mask)
+        continue;
+      std::memcpy(&v, bytes + b, 8);
+      take(mask, v, b);
+    }
+#endif
+    for (; b < n; ++b)
+      take(literal_mask_[b], bytes[b], b);
+    return true;
+  }
 
  private:
   // The bytes of one more condition, all open.
   unsigned char* next_condition();
 
+  // Gives a whole block back to the engine's pages.
+  struct pages_release {
+    void operator()(unsigned char* block) const;
+  };
   std::size_t count_ = 0;       // positions per condition
   std::size_t conditions_ = 0;
-  std::vector<std::string> blocks_;
+  // The first block grows with what it holds; the next ones are taken
+  // whole, from the engine's large pages.
+  std::string first_;
+  std::vector<std::unique_ptr<unsigned char[], pages_release>> blocks_;
+  // The positions of the literals kept, and per condition whether it kept
+  // its own (a bit each).
+  std::vector<unsigned char> literal_mask_;
+  std::vector<std::uint64_t> with_literals_;
 };
 
 class b_automaton {
@@ -393,6 +458,9 @@ class b_automaton {
   template <class Known>
   bool complete_step(const b_automaton_step_base& base, Known known, const int* values,
                      int* result);
+  // The same, where `known` gives a value (or 2) at every position.
+  bool complete_step_known(const b_automaton_step_base& base, const int* known,
+                           const int* values, int* result);
   // The split behind both input_conditions; the arrays only with `keep`.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
                         b_automaton_decided& decided, bool keep);

@@ -4,6 +4,8 @@
 #include "dialogs/formspp.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -133,6 +135,32 @@ int evaluate_equation(bddpp_manager* m, const Bddexpression& equation, long left
   return value;
 }
 
+// The merge of complete_step_known, every position alike: the array's
+// value where it has one, else the base's, else at an open left member the
+// known one. False when the array gives a left member a value or a known
+// value at an open left member is not 0 or 1. Made for the wider vectors
+// too, taken when the processor has them.
+__attribute__((target_clones("avx2", "default"))) bool merge_known(
+    std::size_t count, const int* __restrict in, const int* __restrict settled,
+    const int* __restrict is_left, const int* __restrict open_left,
+    const int* __restrict known, int* __restrict out)
+{
+  int given = 0;
+  int unknown = 0;
+  for (std::size_t p = 0; p < count; ++p) {
+    const int v = in[p];
+    const int s = settled[p];
+    const int open = -static_cast<int>(v == 2);  // all ones where open
+    given |= is_left[p] & ~open;
+    const int merged = (s & open) | (v & ~open);
+    const int k = known[p];
+    const int left = open_left[p];
+    unknown |= left & k & ~1;
+    out[p] = (k & left) | (merged & ~left);
+  }
+  return !given && !unknown;
+}
+
 }  // namespace
 
 void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
@@ -172,6 +200,7 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
   }
   base.settled.assign(static_cast<std::size_t>(count), 2);
   base.is_left.assign(static_cast<std::size_t>(count), 0);
+  base.open_left.assign(static_cast<std::size_t>(count), 0);
   base.open_lefts.clear();
   base.settled_once = true;
   for (std::size_t j = 0; j < base.stored.size(); ++j) {
@@ -180,8 +209,10 @@ void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
       base.settled_once = false;
     base.is_left[left] = 1;
     base.settled[left] = base.stored_decided[j];
-    if (base.stored_decided[j] == 2)
+    if (base.stored_decided[j] == 2) {
       base.open_lefts.push_back(base.stored[j]);
+      base.open_left[left] = -1;
+    }
   }
 }
 
@@ -242,6 +273,30 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
   return true;
 }
 
+bool b_automaton::complete_step_known(const b_automaton_step_base& base, const int* known,
+                                      const int* values, int* result)
+{
+  // complete_step, where the caller knows a value (or 2) at every
+  // position: the known value taken at the open left members in the same
+  // pass that merges the array and the base, every position alike.
+  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
+  if (!base.fixed || !base.closed || !base.settled_once || base.automaton != this ||
+      base.prepared.size() != count || base.settled.size() != count ||
+      base.open_left.size() != count || base.order.empty() ||
+      base.decided.size() != base.order.size())
+    return false;
+  for (long p : base.determined)
+    if (base.prepared[static_cast<std::size_t>(p)] != values[p])
+      return false;
+  if (!merge_known(count, values, base.settled.data(), base.is_left.data(),
+                   base.open_left.data(), known, result))
+    return false;
+  const int n = nb_state_vars();
+  for (int i = 0; i < n; ++i)
+    result[i] = result[n + i];
+  return true;
+}
+
 int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base,
                                          const b_automaton_decided& decided,
                                          std::size_t condition, int* values, int report,
@@ -249,15 +304,23 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base,
 {
   const long count = manager_associe()->variables_number;
   const unsigned char* packed = decided.packed(condition, count);
-  if (packed && result != values &&
-      complete_step(
-          base,
-          [packed](long p) -> int {
-            const std::size_t q = static_cast<std::size_t>(p);
-            return (packed[q >> 2] >> ((q & 3) << 1)) & 3;
-          },
-          values, result))
-    return 1;
+  if (packed && result != values) {
+    // Four positions a byte, through the table of the 256 bytes.
+    static const auto spread = [] {
+      std::array<std::array<int, 4>, 256> table{};
+      for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 4; ++k)
+          table[b][k] = static_cast<int>((b >> (2 * k)) & 3);
+      return table;
+    }();
+    thread_local std::vector<int> known;
+    const std::size_t n = static_cast<std::size_t>(count);
+    known.resize((n + 3) & ~std::size_t{3});
+    for (std::size_t b = 0; 4 * b < n; ++b)
+      std::memcpy(known.data() + 4 * b, spread[packed[b]].data(), sizeof(int) * 4);
+    if (complete_step_known(base, known.data(), values, result))
+      return 1;
+  }
   // Otherwise what the split decided is read whole, as the step reads it.
   thread_local std::vector<char> known;
   known.resize(static_cast<std::size_t>(count < 0 ? 0 : count));

@@ -6,6 +6,7 @@
 #include "automaton/node_collector.h"
 #include "automaton/split_resume.h"
 #include "automaton/waiting_conditions.h"
+#include "bdd/bdd_pages.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +67,11 @@ class pushed_texts {
       bytes_.erase(0, start_);
       start_ = 0;
     }
+    // A wide split takes the buffer's whole room at once, rather than
+    // doubling it and copying what it holds at every step; its pages are
+    // touched only as texts reach them.
+    if (bytes_.size() + n > bytes_.capacity() && bytes_.capacity() >= small)
+      bytes_.reserve(2 * limit);
     bytes_.append(text, from, n);
     lengths_.push_back(n);
   }
@@ -85,6 +91,7 @@ class pushed_texts {
 
  private:
   static constexpr std::size_t limit = std::size_t{4} << 20;
+  static constexpr std::size_t small = std::size_t{64} << 10;
   std::string bytes_;
   std::size_t start_ = 0;
   std::deque<std::size_t> lengths_;
@@ -293,16 +300,28 @@ class growing_cube {
   // causality loop lets a split do.
   bool contradicted() const { return empty_; }
   // Appends the values that equations decided since start() as one
-  // condition's.
-  void append_to(b_automaton_decided& decided, std::size_t count) const
+  // condition's; with `literals`, the condition's own literals with them
+  // (a cube none of whose literals lies on a step's position: the array
+  // then holds them, and nothing else, outside the steps' positions).
+  void append_to(b_automaton_decided& decided, std::size_t count, bool literals) const
   {
     // A walk that decided every equation of its steps decided the
     // positions of the mask, each to its value; one that contradicted its
     // condition decided nothing that holds.
     if (empty_)
       decided.append(count, values_, {}, true);
+    else if (literals)
+      decided.append(count, values_, every_, others_);
     else
       decided.append(count, values_, mask_);
+  }
+  // Whether a literal of `levels` lies on a step's position.
+  bool on_steps(const std::vector<cube_level>& levels) const
+  {
+    for (const cube_level& l : levels)
+      if (is_slot_[static_cast<std::size_t>(l.position)])
+        return true;
+    return false;
   }
   // The positions of `steps`, for append_to: made once per split.
   void plan(const std::vector<step>& steps, std::size_t count)
@@ -312,6 +331,13 @@ class growing_cube {
       if (inside(s.position))
         positions.push_back(s.position);
     mask_ = b_automaton_decided::packed_mask(count, positions);
+    std::vector<long> every(count);
+    for (std::size_t p = 0; p < count; ++p)
+      every[p] = static_cast<long>(p);
+    every_ = b_automaton_decided::packed_mask(count, every);
+    others_.resize(mask_.size());
+    for (std::size_t b = 0; b < mask_.size(); ++b)
+      others_[b] = static_cast<unsigned char>(every_[b] & ~mask_[b]);
   }
 
  private:
@@ -344,6 +370,8 @@ class growing_cube {
   std::vector<std::size_t> literals_;
   bool empty_ = false;
   std::vector<unsigned char> mask_;        // the positions of the planned steps
+  std::vector<unsigned char> every_;       // every position
+  std::vector<unsigned char> others_;      // every position but the steps'
   std::vector<split_resume::word> all_;  // 0, 1, 2, ...: every step
 };
 
@@ -565,7 +593,7 @@ namespace {
 // Four positions a byte, position p in bits 2 (p mod 4) and up; a byte of
 // four undecided positions is all_open. A block holds whole conditions.
 const unsigned char all_open = 0xAA;
-const std::size_t block_bytes = std::size_t{1} << 20;
+const std::size_t block_bytes = std::size_t{2} << 20;
 std::size_t packed_bytes(std::size_t count) { return (count + 3) / 4; }
 std::size_t conditions_per_block(std::size_t count)
 {
@@ -581,29 +609,44 @@ void b_automaton_decided::clear()
 {
   count_ = 0;
   conditions_ = 0;
-  std::vector<std::string>().swap(blocks_);
+  std::string().swap(first_);
+  blocks_.clear();
+  literal_mask_.clear();
+  std::vector<std::uint64_t>().swap(with_literals_);
+}
+
+void b_automaton_decided::pages_release::operator()(unsigned char* block) const
+{
+  Bdd_pages_free(block, block_bytes);
 }
 
 unsigned char* b_automaton_decided::next_condition()
 {
   const std::size_t stride = packed_bytes(count_);
   const std::size_t per_block = conditions_per_block(count_);
-  // The first block grows with what it holds: a split of a few conditions
-  // takes a few bytes, not a block's worth of address space that would stay
-  // reserved as long as its state is remembered. A split that filled it is
-  // a wide one, and takes its next blocks whole.
-  if (conditions_ % per_block == 0) {
-    blocks_.emplace_back();
-    if (conditions_ > 0)
-      blocks_.back().reserve(per_block * stride);
+  const std::size_t at = (conditions_ % per_block) * stride;
+  unsigned char* bytes;
+  if (conditions_ < per_block) {
+    // The first block grows with what it holds: a split of a few
+    // conditions takes a few bytes, not a block's worth of memory that
+    // would stay taken as long as its state is remembered.
+    if (at + stride > first_.capacity())
+      first_.reserve(std::min(per_block * stride, std::max(2 * first_.capacity(), 64 * stride)));
+    first_.resize(at + stride);
+    bytes = reinterpret_cast<unsigned char*>(&first_[at]);
+  } else {
+    // A split that filled it is a wide one: its next blocks come whole, in
+    // large pages that the system clears a few at a time rather than page
+    // by small page, and that stay mapped for the next wide split.
+    if (at == 0)
+      blocks_.emplace_back(static_cast<unsigned char*>(Bdd_pages_alloc(block_bytes, false)));
+    bytes = blocks_.back().get() + at;
   }
-  std::string& block = blocks_.back();
-  const std::size_t at = block.size();
-  if (at + stride > block.capacity())
-    block.reserve(std::min(per_block * stride, std::max(2 * block.capacity(), 64 * stride)));
-  block.resize(at + stride, static_cast<char>(all_open));
+  std::memset(bytes, all_open, stride);
+  if (conditions_ % 64 == 0)
+    with_literals_.push_back(0);
   ++conditions_;
-  return reinterpret_cast<unsigned char*>(&block[at]);
+  return bytes;
 }
 
 void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
@@ -635,6 +678,25 @@ std::vector<unsigned char> b_automaton_decided::packed_mask(std::size_t count,
       mask[q / 4] = static_cast<unsigned char>(mask[q / 4] | (3u << (2 * (q % 4))));
   }
   return mask;
+}
+
+void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
+                                 const std::vector<unsigned char>& mask,
+                                 const std::vector<unsigned char>& literals)
+{
+  if (conditions_ == 0)
+    literal_mask_ = literals;
+  if (literals != literal_mask_ || count != (conditions_ == 0 ? count : count_)) {
+    // Another mask: the values alone, as the append without literals keeps them.
+    std::vector<unsigned char> values_only(mask);
+    for (std::size_t b = 0; b < values_only.size() && b < literals.size(); ++b)
+      values_only[b] = static_cast<unsigned char>(values_only[b] & ~literals[b]);
+    append(count, values, values_only);
+    return;
+  }
+  append(count, values, mask);
+  const std::size_t c = conditions_ - 1;
+  with_literals_[c / 64] |= std::uint64_t{1} << (c % 64);
 }
 
 void b_automaton_decided::append(std::size_t count, const std::vector<int>& values,
@@ -704,8 +766,10 @@ const unsigned char* b_automaton_decided::packed(std::size_t condition, long cou
     return nullptr;
   const std::size_t per_block = conditions_per_block(count_);
   const std::size_t stride = packed_bytes(count_);
-  return reinterpret_cast<const unsigned char*>(blocks_[condition / per_block].data()) +
-         (condition % per_block) * stride;
+  const std::size_t block = condition / per_block;
+  const unsigned char* bytes = block == 0 ? reinterpret_cast<const unsigned char*>(first_.data())
+                                          : blocks_[block - 1].get();
+  return bytes + (condition % per_block) * stride;
 }
 
 bool b_automaton_decided::values(std::size_t condition, long count, char* out) const
@@ -754,6 +818,8 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
                                    std::string& diagnostic, b_automaton_decided& decided,
                                    bool keep)
 {
+  const std::size_t prefetch_distance = 16;
+  const int prefetch_lines = 4;
   std::cerr << "call sensibilite_entrees()" << std::endl;
   bddpp_manager* m = manager_associe();
 
@@ -822,6 +888,15 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
         break;
       }
       collector.maybe_collect();
+      // The conditions wait long, and their nodes leave the caches: the
+      // node of one a few turns ahead, and those made just before it (a
+      // part's upper levels are made one after the other, bottom up), are
+      // asked for now, so that reading its levels then does not wait.
+      if (const bdd_node* ahead = pending.node_ahead(prefetch_distance)) {
+        const char* at = reinterpret_cast<const char*>(ahead);
+        for (int line = 0; line < prefetch_lines; ++line)
+          __builtin_prefetch(at - 64 * line);
+      }
       const std::size_t pop = pops++;
       // The condition's literals, read once for its text, its resumed walk
       // and its parts.
@@ -876,7 +951,7 @@ bool b_automaton::input_conditions(bdd state, std::list<bdd>& conditions,
           decided.clear();
         }
         if (keep)
-          known.append_to(decided, count);
+          known.append_to(decided, count, cube && !known.on_steps(levels));
         continue;
       }
       batch.put("evaluation impossible pour: ");

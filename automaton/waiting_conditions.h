@@ -42,6 +42,13 @@ class waiting_conditions {
   // queue is empty, or when the file could not be read back as it was
   // written: what it held is then lost, and the queue left empty.
   bool pop(bdd& condition);
+  // The node of the condition that `ahead` more pops will hand out, when
+  // it waits in memory at the head of the queue; null otherwise. For a
+  // caller that asks the memory for it early.
+  const bdd_node* node_ahead(std::size_t ahead) const
+  {
+    return ahead < front_.size() ? front_[ahead].node() : nullptr;
+  }
   // How many conditions have waited in the file, in all.
   std::size_t spilled() const { return spilled_; }
   // The path the temporary file had when it was made; empty before.

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <iostream>
+#include <list>
 #include <streambuf>
 #include <string_view>
 #include <unordered_map>
@@ -139,9 +140,15 @@ class copying_buffer : public std::streambuf {
       std::string().swap(copy_);
       return;
     }
+    // A large trace takes its whole room at once rather than doubling it
+    // and copying it at every step; its pages are touched only as the
+    // trace reaches them.
+    if (copy_.size() + n > copy_.capacity() && copy_.capacity() >= small)
+      copy_.reserve(limit_);
     copy_.append(s, n);
   }
 
+  static constexpr std::size_t small = std::size_t{64} << 10;
   std::streambuf* target_;
   std::string& copy_;
   std::size_t limit_;
@@ -201,7 +208,8 @@ struct state_conditions {
     std::string next;  // the state entries reached, as bytes
   };
   bdd state;
-  std::vector<bdd> conditions;
+  std::list<bdd> conditions;  // as the split gave them, in its order
+  std::size_t count = 0;       // of conditions
   b_automaton_decided decided;  // what each condition completed with
   std::vector<step> steps;
   std::string_view trace;  // in the memo's store; empty when not kept
@@ -239,17 +247,23 @@ class conditions_memo {
     // of few states keep them at once, as they come.
     const auto seen = seen_.find(key);
     bool again = seen != seen_.end();
+    // The trace is copied up to what the memo may keep of it: a state met
+    // again may keep a large one; one met for the first time only what is
+    // left of the room for first meetings, so that a run's first wide
+    // split, often its only one, is not copied for nothing.
+    std::size_t copy_limit = trace_limit;
     if (again) {
       seen_.erase(seen);
       budget_ += note_weight(key);
     } else if (budget_ + first_meetings > total_budget) {
       again = true;
+      copy_limit = std::min(trace_limit, budget_ + first_meetings - total_budget);
     } else if (note_weight(key) <= budget_) {
       seen_.insert(key);
       budget_ -= note_weight(key);
     }
     trace_.clear();
-    copying_buffer copying(std::cerr.rdbuf(), trace_, again ? trace_limit : 0);
+    copying_buffer copying(std::cerr.rdbuf(), trace_, again ? copy_limit : 0);
     // The error stream gets its own buffer back however the split ends, an
     // exception (memory that runs out) included.
     struct restore_error_stream {
@@ -266,17 +280,20 @@ class conditions_memo {
       std::cerr.rdbuf(restore.own);
       restore.own = nullptr;
     }
-    e->conditions.assign(conditions.begin(), conditions.end());
+    // Taken as they are: a copy would touch every condition's node again,
+    // and hold the conditions twice for a while.
+    e->conditions.swap(conditions);
+    e->count = e->conditions.size();
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
-    e->weight = trace_.size() + key.size() + (512 + key.size()) * e->conditions.size();
+    e->weight = trace_.size() + key.size() + (512 + key.size()) * e->count;
     e->weight += e->decided.size();
     if (again && copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       e->kept = true;
       e->trace = store_.keep(trace_);
-      e->steps.resize(e->conditions.size());
+      e->steps.resize(e->count);
       known_.emplace(key, e);
     }
     return e;
@@ -539,17 +556,28 @@ trekgen_exploration trekgen_explore(b_automaton& automaton, long diameter, int w
     // What the state decides of every step from it, prepared at its first
     // step to make.
     bool prepared = false;
-    for (std::size_t i = 0; i < known->conditions.size(); ++i) {
-      const bdd& condition = known->conditions[i];
-      if (m->Bdd_is_tautology(condition, 0))
+    std::size_t i = 0;
+    for (auto next = known->conditions.begin(); next != known->conditions.end(); ++next, ++i) {
+      const bdd& condition = *next;
+      // A condition whose literals the split kept is a cube, never 0, and
+      // is read from them without its nodes.
+      const bool kept_literals = known->decided.has_literals(i);
+      if (!kept_literals && m->Bdd_is_tautology(condition, 0))
         continue;
       // A state the memo does not keep is walked once: its steps go as
       // soon as they are listed, each in the room of the one before.
       once.made = false;
       state_conditions::step& made = known->kept ? known->steps[i] : once;
       if (!made.made) {
+        levels.clear();
         const bool cube =
-            read_cube_levels(condition, levels) && entries_of(key, levels, step);
+            (kept_literals ? known->decided.for_each_literal(
+                                 i, static_cast<long>(count),
+                                 [&](long p, bool positive) {
+                                   levels.push_back({p, positive, nullptr, 1});
+                                 })
+                           : read_cube_levels(condition, levels)) &&
+            entries_of(key, levels, step);
         if (!cube) {
           // Not a cube, or at odds with the state: the values of the
           // conjunction, whatever it is.

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
-#include <string>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +221,17 @@ TEST_F(StepOrder, ConditionsKnowTheStepTheyComplete)
       m->Bdd_to_literals(m->Bdd_and(condition, m->Literals_to_bdd(state.data())), values.data());
       std::vector<int> want = values, got(count, -1);
       const int want_done = reference(want);
+      // The literals kept with the condition are its cube's.
+      std::vector<int> literals(count, 2);
+      long previous = -1;
+      ASSERT_TRUE(decided.has_literals(i));
+      ASSERT_TRUE(decided.for_each_literal(i, static_cast<long>(count),
+                                           [&](long p, bool positive) {
+                                             EXPECT_GT(p, previous);
+                                             previous = p;
+                                             literals[static_cast<std::size_t>(p)] = positive;
+                                           }));
+      EXPECT_TRUE(m->Literals_to_bdd(literals.data()) == condition);
       ASSERT_TRUE(decided.values(i, static_cast<long>(count), known.data()));
       EXPECT_EQ(a->evaluation_etat_suivant(base, known.data(), values.data(), 0, got.data()),
                 want_done);
@@ -302,7 +315,73 @@ TEST(DecidedValues, MaskedAppendPacksAsTheListedOne)
       ASSERT_TRUE(listed.values(c, static_cast<long>(count), one.data()));
       ASSERT_TRUE(masked.values(c, static_cast<long>(count), other.data()));
       EXPECT_EQ(one, other) << count << " " << c;
+      EXPECT_FALSE(masked.has_literals(c));
     }
+  }
+}
+
+TEST(DecidedValues, LiteralsKeptWithTheValuesComeBackInOrder)
+{
+  // Positions split at random between values and literals, past the first
+  // block and into the next ones: each condition gives back its values and
+  // exactly its literals; a condition appended on another literal mask, or
+  // without one, keeps none and holds its values only.
+  std::mt19937 random(23);
+  for (std::size_t count : {1u, 3u, 4u, 5u, 67u}) {
+    std::vector<long> steps, others;
+    for (std::size_t p = 0; p < count; ++p)
+      (random() % 2 ? steps : others).push_back(static_cast<long>(p));
+    std::vector<long> every(steps);
+    every.insert(every.end(), others.begin(), others.end());
+    const auto mask = b_automaton_decided::packed_mask(count, every);
+    const auto literals = b_automaton_decided::packed_mask(count, others);
+    const auto step_mask = b_automaton_decided::packed_mask(count, steps);
+    const auto none = b_automaton_decided::packed_mask(count, {});
+    const std::size_t conditions = count == 67 ? 300000 : 200;
+    b_automaton_decided decided;
+    std::vector<std::vector<int>> all;
+    for (std::size_t c = 0; c < conditions; ++c) {
+      std::vector<int> values(count);
+      for (int& v : values)
+        v = static_cast<int>(random() % 3);
+      if (c % 7 == 3)
+        decided.append(count, values, step_mask);
+      else if (c % 7 == 5)
+        decided.append(count, values, step_mask, none);  // another literal mask
+      else
+        decided.append(count, values, mask, literals);
+      all.push_back(std::move(values));
+    }
+    ASSERT_EQ(decided.conditions(), conditions);
+    for (std::size_t c = 0; c < conditions; c += count == 67 ? 97 : 1) {
+      const bool kept = c % 7 != 3 && (c % 7 != 5 || others.empty());
+      std::vector<int> want(count, 2), got(count, 2);
+      for (long p : steps)
+        want[static_cast<std::size_t>(p)] = all[c][static_cast<std::size_t>(p)];
+      std::vector<char> held(count + 1, 7);
+      ASSERT_TRUE(decided.values(c, static_cast<long>(count), held.data()));
+      for (std::size_t p = 0; p < count; ++p)
+        got[p] = held[p];
+      if (kept)
+        for (long p : others)
+          want[static_cast<std::size_t>(p)] = all[c][static_cast<std::size_t>(p)];
+      EXPECT_EQ(got, want) << count << " " << c;
+      EXPECT_EQ(decided.has_literals(c), kept);
+      std::vector<std::pair<long, bool>> listed, expected;
+      for (long p : others)
+        if (kept && all[c][static_cast<std::size_t>(p)] != 2)
+          expected.push_back({p, all[c][static_cast<std::size_t>(p)] == 1});
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(decided.for_each_literal(c, static_cast<long>(count),
+                                         [&](long p, bool positive) {
+                                           listed.push_back({p, positive});
+                                         }),
+                kept);
+      EXPECT_EQ(listed, expected) << count << " " << c;
+      EXPECT_FALSE(decided.for_each_literal(c, static_cast<long>(count) + 1,
+                                            [](long, bool) { FAIL(); }));
+    }
+    EXPECT_FALSE(decided.has_literals(conditions));
   }
 }
 
