@@ -19,6 +19,7 @@
 #include <deque>
 #include <iostream>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -497,12 +498,26 @@ bool split_progresses(bddpp_manager* m, const bdd& condition, const std::vector<
 // directly, and when the split ends, however it ends.
 class trace_batch {
  public:
-  trace_batch() : buffer_(limit + spare) {}
+  // The batch takes the room its thread's last batch left, if any.
+  trace_batch() : room_(std::move(left_room())), size_(room_ ? left_size() : 0)
+  {
+    if (!room_)
+      resize(2 * limit + spare);
+  }
   trace_batch(const trace_batch&) = delete;
   trace_batch& operator=(const trace_batch&) = delete;
   // The lines made go; a line left unmade (the split stopped by an
-  // exception) does not.
-  ~trace_batch() { write(whole_); }
+  // exception) does not. The room stays with the thread for its next
+  // split: a run makes thousands, and a room made anew for each would be
+  // taken and given back, and cleared, thousands of times.
+  ~trace_batch()
+  {
+    write(whole_);
+    if (size_ <= 4 * limit) {
+      left_room() = std::move(room_);
+      left_size() = size_;
+    }
+  }
 
   // A piece of the line being made: a literal text, or any other.
   template <std::size_t N>
@@ -547,27 +562,48 @@ class trace_batch {
   // Room for n bytes at the end, and a spare past them.
   char* room(std::size_t n)
   {
-    if (__builtin_expect(length_ + n + spare > buffer_.size(), 0))
-      grow(n);
-    return buffer_.data() + length_;
+    if (__builtin_expect(length_ + n + spare > size_, 0))
+      resize(2 * (length_ + n + spare));
+    return room_.get() + length_;
   }
-  __attribute__((noinline)) void grow(std::size_t n) { buffer_.resize(2 * (length_ + n + spare)); }
+  // A larger room, with the bytes held; what lies past them is not
+  // cleared, as nothing reads it before writing it.
+  __attribute__((noinline)) void resize(std::size_t size)
+  {
+    std::unique_ptr<char[]> larger(new char[size]);
+    if (length_ > 0)
+      std::memcpy(larger.get(), room_.get(), length_);
+    room_ = std::move(larger);
+    size_ = size;
+  }
+  static std::unique_ptr<char[]>& left_room()
+  {
+    thread_local std::unique_ptr<char[]> room;
+    return room;
+  }
+  static std::size_t& left_size()
+  {
+    thread_local std::size_t size = 0;
+    return size;
+  }
   // The first n bytes go; the stream is flushed after them (a stream that
   // flushes at every write, as the error stream does, is not flushed twice).
   void write(std::size_t n)
   {
     if (n > 0) {
-      std::cerr.write(buffer_.data(), static_cast<std::streamsize>(n));
+      std::cerr.write(room_.get(), static_cast<std::streamsize>(n));
       if (!(std::cerr.flags() & std::ios::unitbuf))
         std::cerr.flush();
     }
-    std::memmove(buffer_.data(), buffer_.data() + n, length_ - n);
+    if (length_ > n)
+      std::memmove(room_.get(), room_.get() + n, length_ - n);
     length_ -= n;
     whole_ = 0;
   }
   static constexpr std::size_t limit = std::size_t{64} << 10;
   static constexpr std::size_t spare = 64;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> room_;
+  std::size_t size_;        // of the room
   std::size_t length_ = 0;  // the bytes held
   std::size_t whole_ = 0;   // the bytes of the lines made
   std::string scratch_;     // a debug text on its way
