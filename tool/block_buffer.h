@@ -7,14 +7,18 @@
 #define TREKGEN_TOOL_BLOCK_BUFFER_H
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 class block_buffer : public std::streambuf {
  public:
-  explicit block_buffer(std::size_t size = std::size_t{1} << 20) : block_(size ? size : 1)
+  // The block is not cleared: nothing reads a byte before it is written,
+  // and a block that is never written (a stream left unused) then never
+  // takes its pages from the system.
+  explicit block_buffer(std::size_t size = std::size_t{1} << 20)
+      : size_(size ? size : 1), block_(new char[size_])
   {
-    setp(block_.data(), block_.data() + block_.size());
+    setp(block_.get(), block_.get() + size_);
   }
   block_buffer(const block_buffer&) = delete;
   block_buffer& operator=(const block_buffer&) = delete;
@@ -61,7 +65,7 @@ class block_buffer : public std::streambuf {
     }
     if (!pass_on())
       return 0;
-    if (n < static_cast<std::streamsize>(block_.size())) {
+    if (n < static_cast<std::streamsize>(size_)) {
       traits_type::copy(pptr(), s, static_cast<std::size_t>(n));
       pbump(static_cast<int>(n));
       return n;
@@ -84,11 +88,12 @@ class block_buffer : public std::streambuf {
     const std::streamsize n = pptr() - pbase();
     if (n > 0 && target_ && target_->sputn(pbase(), n) != n)
       failed_ = true;
-    setp(block_.data(), block_.data() + block_.size());
+    setp(block_.get(), block_.get() + size_);
     return !failed_;
   }
 
-  std::vector<char> block_;
+  std::size_t size_;
+  std::unique_ptr<char[]> block_;
   std::streambuf* target_ = nullptr;
   bool failed_ = false;
 };
