@@ -458,9 +458,10 @@ class b_automaton {
   template <class Known>
   bool complete_step(const b_automaton_step_base& base, Known known, const int* values,
                      int* result);
-  // The same, where `known` gives a value (or 2) at every position.
-  bool complete_step_known(const b_automaton_step_base& base, const int* known,
-                           const int* values, int* result);
+  // The same, where `packed` gives a value (or 2) at every position, four
+  // positions a byte as b_automaton_decided packs them.
+  bool complete_step_packed(const b_automaton_step_base& base, const unsigned char* packed,
+                            const int* values, int* result);
   // The split behind both input_conditions; the arrays only with `keep`.
   bool input_conditions(bdd state, std::list<bdd>& conditions, std::string& diagnostic,
                         b_automaton_decided& decided, bool keep);

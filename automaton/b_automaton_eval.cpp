@@ -4,8 +4,11 @@
 #include "dialogs/formspp.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <list>
 #include <string>
 #include <vector>
@@ -135,15 +138,15 @@ int evaluate_equation(bddpp_manager* m, const Bddexpression& equation, long left
   return value;
 }
 
-// The merge of complete_step_known, every position alike: the array's
+// The merge of complete_step_packed, every position alike: the array's
 // value where it has one, else the base's, else at an open left member the
-// known one. False when the array gives a left member a value or a known
-// value at an open left member is not 0 or 1. Made for the wider vectors
-// too, taken when the processor has them.
-__attribute__((target_clones("avx2", "default"))) bool merge_known(
-    std::size_t count, const int* __restrict in, const int* __restrict settled,
-    const int* __restrict is_left, const int* __restrict open_left,
-    const int* __restrict known, int* __restrict out)
+// known one, read from the packed values (four positions a byte, position
+// p in bits 2 (p mod 4) and up). False when the array gives a left member
+// a value or a known value at an open left member is not 0 or 1.
+bool merge_packed_plain(std::size_t count, const int* __restrict in,
+                        const int* __restrict settled, const int* __restrict is_left,
+                        const int* __restrict open_left, const unsigned char* __restrict packed,
+                        int* __restrict out)
 {
   int given = 0;
   int unknown = 0;
@@ -153,12 +156,63 @@ __attribute__((target_clones("avx2", "default"))) bool merge_known(
     const int open = -static_cast<int>(v == 2);  // all ones where open
     given |= is_left[p] & ~open;
     const int merged = (s & open) | (v & ~open);
-    const int k = known[p];
+    const int k = (packed[p >> 2] >> ((p & 3) << 1)) & 3;
     const int left = open_left[p];
     unknown |= left & k & ~1;
     out[p] = (k & left) | (merged & ~left);
   }
   return !given && !unknown;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, eight positions at a time: their two packed bytes spread over
+// the eight lanes by a shift of each lane's own.
+__attribute__((target("avx2"))) bool merge_packed_wide(
+    std::size_t count, const int* __restrict in, const int* __restrict settled,
+    const int* __restrict is_left, const int* __restrict open_left,
+    const unsigned char* __restrict packed, int* __restrict out)
+{
+  const __m256i shifts = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
+  const __m256i three = _mm256_set1_epi32(3);
+  const __m256i two = _mm256_set1_epi32(2);
+  const __m256i not_one = _mm256_set1_epi32(~1);
+  __m256i given = _mm256_setzero_si256();
+  __m256i unknown = _mm256_setzero_si256();
+  std::size_t p = 0;
+  for (; p + 8 <= count; p += 8) {
+    std::uint16_t bytes;
+    std::memcpy(&bytes, packed + p / 4, 2);
+    const __m256i k =
+        _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(bytes), shifts), three);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(settled + p));
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(is_left + p));
+    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(open_left + p));
+    const __m256i open = _mm256_cmpeq_epi32(v, two);
+    given = _mm256_or_si256(given, _mm256_andnot_si256(open, l));
+    const __m256i merged = _mm256_or_si256(_mm256_and_si256(s, open), _mm256_andnot_si256(open, v));
+    unknown = _mm256_or_si256(unknown, _mm256_and_si256(_mm256_and_si256(left, k), not_one));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + p),
+                        _mm256_or_si256(_mm256_and_si256(k, left), _mm256_andnot_si256(left, merged)));
+  }
+  const bool wide_ok = _mm256_testz_si256(_mm256_or_si256(given, unknown),
+                                          _mm256_or_si256(given, unknown)) != 0;
+  // The last positions, and their bytes, one at a time.
+  return merge_packed_plain(count - p, in + p, settled + p, is_left + p, open_left + p,
+                            packed + p / 4, out + p) &&
+         wide_ok;
+}
+#endif
+
+bool merge_packed(std::size_t count, const int* in, const int* settled, const int* is_left,
+                  const int* open_left, const unsigned char* packed, int* out)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+    return merge_packed_wide(count, in, settled, is_left, open_left, packed, out);
+#endif
+  return merge_packed_plain(count, in, settled, is_left, open_left, packed, out);
 }
 
 }  // namespace
@@ -273,12 +327,14 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
   return true;
 }
 
-bool b_automaton::complete_step_known(const b_automaton_step_base& base, const int* known,
-                                      const int* values, int* result)
+bool b_automaton::complete_step_packed(const b_automaton_step_base& base,
+                                       const unsigned char* packed, const int* values,
+                                       int* result)
 {
   // complete_step, where the caller knows a value (or 2) at every
-  // position: the known value taken at the open left members in the same
-  // pass that merges the array and the base, every position alike.
+  // position, packed: the known value taken at the open left members in
+  // the same pass that merges the array and the base, every position
+  // alike.
   const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
   if (!base.fixed || !base.closed || !base.settled_once || base.automaton != this ||
       base.prepared.size() != count || base.settled.size() != count ||
@@ -288,8 +344,8 @@ bool b_automaton::complete_step_known(const b_automaton_step_base& base, const i
   for (long p : base.determined)
     if (base.prepared[static_cast<std::size_t>(p)] != values[p])
       return false;
-  if (!merge_known(count, values, base.settled.data(), base.is_left.data(),
-                   base.open_left.data(), known, result))
+  if (!merge_packed(count, values, base.settled.data(), base.is_left.data(),
+                    base.open_left.data(), packed, result))
     return false;
   const int n = nb_state_vars();
   for (int i = 0; i < n; ++i)
@@ -304,23 +360,8 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base,
 {
   const long count = manager_associe()->variables_number;
   const unsigned char* packed = decided.packed(condition, count);
-  if (packed && result != values) {
-    // Four positions a byte, through the table of the 256 bytes.
-    static const auto spread = [] {
-      std::array<std::array<int, 4>, 256> table{};
-      for (unsigned b = 0; b < 256; ++b)
-        for (unsigned k = 0; k < 4; ++k)
-          table[b][k] = static_cast<int>((b >> (2 * k)) & 3);
-      return table;
-    }();
-    thread_local std::vector<int> known;
-    const std::size_t n = static_cast<std::size_t>(count);
-    known.resize((n + 3) & ~std::size_t{3});
-    for (std::size_t b = 0; 4 * b < n; ++b)
-      std::memcpy(known.data() + 4 * b, spread[packed[b]].data(), sizeof(int) * 4);
-    if (complete_step_known(base, known.data(), values, result))
-      return 1;
-  }
+  if (packed && result != values && complete_step_packed(base, packed, values, result))
+    return 1;
   // Otherwise what the split decided is read whole, as the step reads it.
   thread_local std::vector<char> known;
   known.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
