@@ -124,6 +124,26 @@ struct evaluator {
 // ---------------------------------------------------------------------------
 // Cube readers
 // ---------------------------------------------------------------------------
+void Bdd_cube_into_values(int link, bdd_node* x, int* values, long count,
+                          std::vector<long>& written) {
+  // Bdd_node_to_literals' walk, its warnings included, on an array the
+  // caller keeps at 2.
+  struct recording_sink : literal_sink {
+    int* values;
+    long count;
+    std::vector<long>* written;
+    void Literal(long position, bool positive) override {
+      if (position < 0 || position >= count) return;
+      values[position] = positive ? 1 : 0;
+      written->push_back(position);
+    }
+  } out;
+  out.values = values;
+  out.count = count;
+  out.written = &written;
+  Walk_cube(link, x, out);
+}
+
 void bddpp_manager::Bdd_node_to_literals(int link, bdd_node* x, int* values) {
   for (long i = 0; i < variables_number; ++i) values[i] = 2;
   array_sink out;

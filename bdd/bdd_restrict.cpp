@@ -115,9 +115,34 @@ bdd_node* bddpp_manager::Bdd_cube_reduce(int link, bdd_node* x, int cube_link, b
     Die();
   }
   if (cube == constant_node) return x;
-  std::vector<int> values(static_cast<std::size_t>(variables_number), 2);
-  Bdd_node_to_literals(cube_link, cube, values.data());
-  return Bdd_cube_reduce(link, x, values.data(), result_link);
+  // The array of the cube's values is the thread's, kept at 2 between
+  // calls: a call writes the cube's few literals and takes them back,
+  // instead of making and filling an array of every variable. A call made
+  // while another one holds it (none does today) takes an array of its own.
+  struct scratch {
+    std::vector<int> values;
+    std::vector<long> written;
+    bool busy = false;
+  };
+  thread_local scratch held;
+  if (held.busy) {
+    std::vector<int> values(static_cast<std::size_t>(variables_number), 2);
+    Bdd_node_to_literals(cube_link, cube, values.data());
+    return Bdd_cube_reduce(link, x, values.data(), result_link);
+  }
+  if (held.values.size() < static_cast<std::size_t>(variables_number))
+    held.values.resize(static_cast<std::size_t>(variables_number), 2);
+  held.busy = true;
+  struct release {
+    scratch& s;
+    ~release() {
+      for (long p : s.written) s.values[static_cast<std::size_t>(p)] = 2;
+      s.written.clear();
+      s.busy = false;
+    }
+  } undo{held};
+  Bdd_cube_into_values(cube_link, cube, held.values.data(), variables_number, held.written);
+  return Bdd_cube_reduce(link, x, held.values.data(), result_link);
 }
 
 bdd bddpp_manager::Bdd_cube_reduce(const bdd& f, const bdd& c) {

@@ -14,8 +14,9 @@
 #include "bdd/bdd_cache.h"
 #include "bdd/bddpp.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 // A result: node and link type.
 struct bdd_memo_result {
@@ -26,23 +27,122 @@ struct bdd_memo_result {
 template <class V>
 class bdd_call_memo {
  public:
-  explicit bdd_call_memo(bool on) : on_(on) {}
+  explicit bdd_call_memo(bool on) : table_(on ? take() : nullptr) {}
+  bdd_call_memo(bdd_call_memo&& other) noexcept : table_(other.table_) { other.table_ = nullptr; }
+  bdd_call_memo(const bdd_call_memo&) = delete;
+  bdd_call_memo& operator=(const bdd_call_memo&) = delete;
+  bdd_call_memo& operator=(bdd_call_memo&&) = delete;
+  ~bdd_call_memo() {
+    if (table_) give(table_);
+  }
   static std::uintptr_t key(const bdd_node* x, int link) { return bdd_cache::tag(x, link); }
   bool find(std::uintptr_t k, V& v) const {
-    if (!on_) return false;
-    auto at = map_.find(k);
-    if (at == map_.end()) return false;
-    v = at->second;
-    return true;
+    if (!table_) return false;
+    const table& t = *table_;
+    for (std::size_t i = t.place(k);; i = (i + 1) & t.mask) {
+      const slot& s = t.slots[i];
+      if (s.stamp != t.stamp) return false;
+      if (s.key == k) {
+        v = s.value;
+        return true;
+      }
+    }
   }
+  // A key is stored once: the recursions store a sub-problem only after
+  // finding it missing.
   void store(std::uintptr_t k, const V& v) {
-    if (on_) map_.emplace(k, v);
+    if (!table_) return;
+    table& t = *table_;
+    if (2 * (t.count + 1) > t.slots.size()) t.grow();
+    t.put(k, v);
   }
 
  private:
-  bool on_;
-  std::unordered_map<std::uintptr_t, V> map_;
+  // Open addressing in a table that the thread keeps from one call to the
+  // next: an entry belongs to the call when it carries the table's current
+  // stamp, so that a new call starts from an empty table without clearing
+  // it, and no entry is a separate allocation. Calls that run inside one
+  // another (an operation that asks for another) take tables of their own.
+  struct slot {
+    std::uintptr_t key;
+    unsigned stamp;
+    V value;
+  };
+  struct table {
+    std::vector<slot> slots;
+    std::size_t mask = 0;
+    unsigned stamp = 0;
+    std::size_t count = 0;
+    std::size_t place(std::uintptr_t k) const {
+      return static_cast<std::size_t>((static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull) >> 32) &
+             mask;
+    }
+    void put(std::uintptr_t k, const V& v) {
+      std::size_t i = place(k);
+      while (slots[i].stamp == stamp) i = (i + 1) & mask;
+      slots[i] = slot{k, stamp, v};
+      ++count;
+    }
+    void start() {
+      count = 0;
+      if (++stamp == 0) {
+        // After 2^32 calls the old stamps could come back: cleared once.
+        for (slot& s : slots) s.stamp = 0;
+        stamp = 1;
+      }
+    }
+    void grow() {
+      std::vector<slot> old(slots.size() < 64 ? 64 : 2 * slots.size(), slot{0, 0, V{}});
+      old.swap(slots);
+      mask = slots.size() - 1;
+      const unsigned was = stamp;
+      count = 0;
+      // The new slots carry stamp 0; the live entries move over with the
+      // current stamp, which is never 0.
+      for (const slot& s : old)
+        if (s.stamp == was) put(s.key, s.value);
+    }
+  };
+  // Tables larger than this go back to the system when their call ends.
+  static constexpr std::size_t kept_slots = std::size_t{1} << 16;
+  static std::vector<table*>& pool() {
+    thread_local struct owner {
+      std::vector<table*> tables;
+      ~owner() {
+        for (table* t : tables) delete t;
+      }
+    } held;
+    return held.tables;
+  }
+  static table* take() {
+    std::vector<table*>& free = pool();
+    table* t;
+    if (free.empty()) {
+      t = new table;
+    } else {
+      t = free.back();
+      free.pop_back();
+    }
+    t->start();
+    if (t->slots.empty()) t->grow();
+    return t;
+  }
+  static void give(table* t) {
+    if (t->slots.size() > kept_slots) {
+      delete t;
+      return;
+    }
+    pool().push_back(t);
+  }
+
+  table* table_;
 };
+
+// Writes the literals of the cube (link, x) into `values` (count
+// entries, the others left as they are), as Bdd_node_to_literals does after
+// setting every entry to 2, and appends the positions written to `written`.
+void Bdd_cube_into_values(int link, bdd_node* x, int* values, long count,
+                          std::vector<long>& written);
 
 // Follows the determined entries of a value array from x under link type a
 // (entry 1: then side; any entry but 1 and 2: else side) down to the first

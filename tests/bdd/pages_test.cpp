@@ -1,6 +1,7 @@
 // Large blocks given back are kept for the next request of their size and
 // come back zeroed when asked so, whatever the last owner wrote in them.
 #include "bdd/bdd_pages.h"
+#include "bdd/bdd_restrict_memo.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +40,39 @@ TEST(BddPages, NoMoreThanTheLimitIsKept) {
   for (void* p : blocks) Bdd_pages_free(p, bytes);
   EXPECT_LE(Bdd_pages_kept(), Bdd_pages_keep_limit);
   EXPECT_GT(Bdd_pages_kept(), Bdd_pages_keep_limit - bytes);
+}
+
+// The per-call memory of the recursions: exact however many entries a call
+// stores (its table grows), empty for the next call (tables are kept by the
+// thread and reused), apart for a call made inside another, and silent
+// when it is off.
+TEST(BddCallMemo, EachCallSeesItsOwnEntriesOnly) {
+  const auto key = [](std::uintptr_t k) { return k * 64 + 8; };  // node-like keys
+  for (int round = 0; round < 3; ++round) {
+    bdd_call_memo<int> outer(true);
+    for (std::uintptr_t k = 0; k < 5000; ++k) {
+      int v = -1;
+      ASSERT_FALSE(outer.find(key(k), v)) << round << " " << k;
+      outer.store(key(k), static_cast<int>(k) + round);
+    }
+    {
+      bdd_call_memo<int> inner(true);
+      int v = -1;
+      EXPECT_FALSE(inner.find(key(7), v));
+      inner.store(key(7), 99);
+      EXPECT_TRUE(inner.find(key(7), v));
+      EXPECT_EQ(v, 99);
+    }
+    for (std::uintptr_t k = 0; k < 5000; ++k) {
+      int v = -1;
+      ASSERT_TRUE(outer.find(key(k), v)) << round << " " << k;
+      ASSERT_EQ(v, static_cast<int>(k) + round);
+    }
+    int v = -1;
+    EXPECT_FALSE(outer.find(key(5000), v));
+  }
+  bdd_call_memo<int> off(false);
+  off.store(key(1), 1);
+  int v = -1;
+  EXPECT_FALSE(off.find(key(1), v));
 }
