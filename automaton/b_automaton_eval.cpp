@@ -138,6 +138,16 @@ int evaluate_equation(bddpp_manager* m, const Bddexpression& equation, long left
   return value;
 }
 
+// One position of a step's merge: the array's value where it has one,
+// else the base's; `given` gathers a left member the array gives a value.
+// Without a branch, so that the compiler takes several positions at once.
+inline int merge_position(int v, int settled, int is_left, int& given)
+{
+  const int open = -static_cast<int>(v == 2);  // all ones where open
+  given |= is_left & ~open;
+  return (settled & open) | (v & ~open);
+}
+
 // The merge of complete_step_packed, every position alike: the array's
 // value where it has one, else the base's, else at an open left member the
 // known one, read from the packed values (four positions a byte, position
@@ -151,11 +161,7 @@ bool merge_packed_plain(std::size_t count, const int* __restrict in,
   int given = 0;
   int unknown = 0;
   for (std::size_t p = 0; p < count; ++p) {
-    const int v = in[p];
-    const int s = settled[p];
-    const int open = -static_cast<int>(v == 2);  // all ones where open
-    given |= is_left[p] & ~open;
-    const int merged = (s & open) | (v & ~open);
+    const int merged = merge_position(in[p], settled[p], is_left[p], given);
     const int k = (packed[p >> 2] >> ((p & 3) << 1)) & 3;
     const int left = open_left[p];
     unknown |= left & k & ~1;
@@ -304,13 +310,8 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
   const int* __restrict in = values;
   int* __restrict out = result;
   int given = 0;
-  for (std::size_t p = 0; p < count; ++p) {
-    const int v = in[p];
-    const int s = settled[p];
-    const int open = -static_cast<int>(v == 2);  // all ones where open
-    given |= is_left[p] & ~open;
-    out[p] = (s & open) | (v & ~open);
-  }
+  for (std::size_t p = 0; p < count; ++p)
+    out[p] = merge_position(in[p], settled[p], is_left[p], given);
   if (given)
     return false;
   unsigned unknown = 0;
