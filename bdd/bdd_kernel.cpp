@@ -820,6 +820,9 @@ void bddpp_manager::Bdd_gc() {
   collection_lists& lists = Collection_lists();
   std::vector<bdd_node*>& dead = lists.dead;
   dead.clear();
+  // At most every node dies: the list is sized once, and only the part
+  // that it fills is touched, instead of growing by copies of itself.
+  dead.reserve(unique_table->size());
   // The lists' room is given back past its size however the collection
   // ends.
   struct release {
