@@ -72,6 +72,7 @@ waiting_conditions::~waiting_conditions()
 
 void waiting_conditions::push(const bdd& condition)
 {
+  ++count_;
   if (in_file_ == 0 && back_.empty() && front_.size() < held_) {
     front_.push_back(condition);
     return;
@@ -217,6 +218,7 @@ bool waiting_conditions::pop(bdd& condition)
         back_.clear();
         stored_.clear();
         in_file_ = 0;
+        count_ = 0;
         file_refused_ = true;
         return false;
       }
@@ -228,5 +230,6 @@ bool waiting_conditions::pop(bdd& condition)
     return false;
   condition = std::move(front_.front());
   front_.pop_front();
+  --count_;
   return true;
 }

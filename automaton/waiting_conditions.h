@@ -34,7 +34,7 @@ class waiting_conditions {
   waiting_conditions& operator=(const waiting_conditions&) = delete;
 
   bool empty() const { return size() == 0; }
-  std::size_t size() const { return front_.size() + in_file_ + back_.size(); }
+  std::size_t size() const { return count_; }
   // A cube (or a constant) joins the end of the queue. Any other function
   // stays in memory, as the file holds literals only.
   void push(const bdd& condition);
@@ -91,6 +91,7 @@ class waiting_conditions {
   bool file_refused_ = false;   // the file failed once: everything stays in memory
   std::deque<stored_block> stored_;  // the blocks in the file, oldest first
   std::size_t in_file_ = 0;     // conditions in the file, not yet read back
+  std::size_t count_ = 0;       // conditions waiting, wherever they wait
   std::size_t spilled_ = 0;
   long write_at_ = 0;           // where the file ends
   long released_ = 0;           // the file's blocks before this are given back
