@@ -720,9 +720,11 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
                                  const std::vector<unsigned char>& mask,
                                  const std::vector<unsigned char>& literals)
 {
-  if (conditions_ == 0)
+  // A mask of another length would be read past the condition's bytes.
+  const bool fits = literals.size() == packed_bytes(count) && mask.size() == literals.size();
+  if (conditions_ == 0 && fits)
     literal_mask_ = literals;
-  if (literals != literal_mask_ || count != (conditions_ == 0 ? count : count_)) {
+  if (!fits || (conditions_ > 0 && count != count_) || literals != literal_mask_) {
     // Another mask: the values alone, as the append without literals keeps them.
     std::vector<unsigned char> values_only(mask);
     for (std::size_t b = 0; b < values_only.size() && b < literals.size(); ++b)

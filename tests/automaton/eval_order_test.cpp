@@ -383,6 +383,14 @@ TEST(DecidedValues, LiteralsKeptWithTheValuesComeBackInOrder)
     }
     EXPECT_FALSE(decided.has_literals(conditions));
   }
+  // A literal mask longer than a condition's bytes keeps no literal.
+  b_automaton_decided decided;
+  const std::vector<int> values(5, 1);
+  const auto mask = b_automaton_decided::packed_mask(5, {0, 1, 2, 3, 4});
+  std::vector<unsigned char> longer = b_automaton_decided::packed_mask(9, {5, 6, 7, 8});
+  decided.append(5, values, mask, longer);
+  EXPECT_FALSE(decided.has_literals(0));
+  EXPECT_FALSE(decided.for_each_literal(0, 5, [](long, bool) { FAIL(); }));
 }
 
 }  // namespace
