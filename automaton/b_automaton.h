@@ -230,12 +230,16 @@ class b_automaton_decided {
  private:
   // The bytes of one more condition, all open.
   unsigned char* next_condition();
+  // Sets the positions per condition, and the bytes and block they take.
+  void set_count(std::size_t count);
 
   // Gives a whole block back to the engine's pages.
   struct pages_release {
     void operator()(unsigned char* block) const;
   };
   std::size_t count_ = 0;       // positions per condition
+  std::size_t stride_ = 0;      // bytes per condition
+  std::size_t per_block_ = 1;   // conditions per block
   std::size_t conditions_ = 0;
   // The first block grows with what it holds; the next ones are taken
   // whole, from the engine's large pages.

@@ -641,9 +641,16 @@ std::size_t conditions_per_block(std::size_t count)
 
 std::size_t b_automaton_decided::size() const { return conditions_ * packed_bytes(count_); }
 
+void b_automaton_decided::set_count(std::size_t count)
+{
+  count_ = count;
+  stride_ = packed_bytes(count);
+  per_block_ = conditions_per_block(count);
+}
+
 void b_automaton_decided::clear()
 {
-  count_ = 0;
+  set_count(0);
   conditions_ = 0;
   std::string().swap(first_);
   blocks_.clear();
@@ -658,8 +665,8 @@ void b_automaton_decided::pages_release::operator()(unsigned char* block) const
 
 unsigned char* b_automaton_decided::next_condition()
 {
-  const std::size_t stride = packed_bytes(count_);
-  const std::size_t per_block = conditions_per_block(count_);
+  const std::size_t stride = stride_;
+  const std::size_t per_block = per_block_;
   const std::size_t at = (conditions_ % per_block) * stride;
   unsigned char* bytes;
   if (conditions_ < per_block) {
@@ -689,7 +696,7 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
                                  const std::vector<long>& set, bool none)
 {
   if (conditions_ == 0)
-    count_ = count;
+    set_count(count);
   unsigned char* const bytes = next_condition();
   if (none)
     return;
@@ -741,7 +748,7 @@ void b_automaton_decided::append(std::size_t count, const std::vector<int>& valu
                                  const std::vector<unsigned char>& mask)
 {
   if (conditions_ == 0)
-    count_ = count;
+    set_count(count);
   unsigned char* const bytes = next_condition();
   // Positions past the values or the mask stay open, as the other append
   // leaves them.
@@ -802,8 +809,8 @@ const unsigned char* b_automaton_decided::packed(std::size_t condition, long cou
 {
   if (count < 0 || static_cast<std::size_t>(count) != count_ || condition >= conditions_)
     return nullptr;
-  const std::size_t per_block = conditions_per_block(count_);
-  const std::size_t stride = packed_bytes(count_);
+  const std::size_t per_block = per_block_;
+  const std::size_t stride = stride_;
   const std::size_t block = condition / per_block;
   const unsigned char* bytes = block == 0 ? reinterpret_cast<const unsigned char*>(first_.data())
                                           : blocks_[block - 1].get();
