@@ -147,8 +147,10 @@ class b_automaton_step_base {
 
 // What a split decided under each of its conditions (see
 // b_automaton::input_conditions): for every position, 0 or 1 where it
-// decided an equation's variable, 2 elsewhere. Packed two bits a
-// position, in blocks, so that a long split never moves what it holds.
+// decided an equation's variable, 2 elsewhere; for a condition appended
+// with its literals (has_literals), also the literals' values at their own
+// positions. Packed two bits a position, in blocks, so that a long split
+// never moves what it holds.
 class b_automaton_decided {
  public:
   // The values under condition number `condition`, one byte per position
