@@ -464,6 +464,10 @@ class b_automaton {
   template <class Known>
   bool complete_step(const b_automaton_step_base& base, Known known, const int* values,
                      int* result);
+  // Whether such a step applies to `values` from `base`.
+  bool completes_on(const b_automaton_step_base& base, const int* values);
+  // A step's end: the state variables take the next state's values.
+  void take_next_state(int* result);
   // The same, where `packed` gives a value (or 2) at every position, four
   // positions a byte as b_automaton_decided packs them.
   bool complete_step_packed(const b_automaton_step_base& base, const unsigned char* packed,

@@ -287,6 +287,30 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, int*
   return evaluation_etat_suivant(base, nullptr, values, report, result);
 }
 
+bool b_automaton::completes_on(const b_automaton_step_base& base, const int* values)
+{
+  // A base prepared with the forest fixed, closed, with no left member
+  // stored twice, on this automaton, and agreeing with `values` wherever it
+  // was prepared on a value.
+  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
+  if (!base.fixed || !base.closed || !base.settled_once || base.automaton != this ||
+      base.prepared.size() != count || base.settled.size() != count ||
+      base.open_left.size() != count || base.order.empty() ||
+      base.decided.size() != base.order.size())
+    return false;
+  for (long p : base.determined)
+    if (base.prepared[static_cast<std::size_t>(p)] != values[p])
+      return false;
+  return true;
+}
+
+void b_automaton::take_next_state(int* result)
+{
+  const int n = nb_state_vars();
+  for (int i = 0; i < n; ++i)
+    result[i] = result[n + i];
+}
+
 template <class Known>
 bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
                                 const int* values, int* result)
@@ -295,14 +319,9 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
   // open has a stored left member whose value the caller knows, and the
   // array gives no left member a value: the array's values, the values the
   // base decided and those the caller knows, each at its place.
-  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
-  if (!base.fixed || !base.closed || !base.settled_once || base.automaton != this ||
-      base.prepared.size() != count || base.settled.size() != count || base.order.empty() ||
-      base.decided.size() != base.order.size())
+  if (!completes_on(base, values))
     return false;
-  for (long p : base.determined)
-    if (base.prepared[static_cast<std::size_t>(p)] != values[p])
-      return false;
+  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
   // Without a branch and on arrays apart (the caller's result is not its
   // array), so that the compiler takes several positions at once.
   const int* __restrict settled = base.settled.data();
@@ -322,9 +341,7 @@ bool b_automaton::complete_step(const b_automaton_step_base& base, Known known,
   }
   if (unknown)
     return false;
-  const int n = nb_state_vars();
-  for (int i = 0; i < n; ++i)
-    result[i] = result[n + i];
+  take_next_state(result);
   return true;
 }
 
@@ -336,21 +353,13 @@ bool b_automaton::complete_step_packed(const b_automaton_step_base& base,
   // position, packed: the known value taken at the open left members in
   // the same pass that merges the array and the base, every position
   // alike.
-  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
-  if (!base.fixed || !base.closed || !base.settled_once || base.automaton != this ||
-      base.prepared.size() != count || base.settled.size() != count ||
-      base.open_left.size() != count || base.order.empty() ||
-      base.decided.size() != base.order.size())
+  if (!completes_on(base, values))
     return false;
-  for (long p : base.determined)
-    if (base.prepared[static_cast<std::size_t>(p)] != values[p])
-      return false;
+  const std::size_t count = static_cast<std::size_t>(manager_associe()->variables_number);
   if (!merge_packed(count, values, base.settled.data(), base.is_left.data(),
                     base.open_left.data(), packed, result))
     return false;
-  const int n = nb_state_vars();
-  for (int i = 0; i < n; ++i)
-    result[i] = result[n + i];
+  take_next_state(result);
   return true;
 }
 
@@ -452,9 +461,7 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
         const long left = stored_lefts[j];
         result[left] = stored_decided[j] != 2 ? stored_decided[j] : known[left];
       }
-    const int n = nb_state_vars();
-    for (int i = 0; i < n; ++i)
-      result[i] = result[n + i];
+    take_next_state(result);
     return 1;
   }
   const std::size_t places = order.size();
@@ -501,8 +508,6 @@ int b_automaton::evaluation_etat_suivant(const b_automaton_step_base& base, cons
       fl_show_Smessages(diagnostic);
     return 0;
   }
-  const int n = nb_state_vars();
-  for (int i = 0; i < n; ++i)
-    result[i] = result[n + i];
+  take_next_state(result);
   return 1;
 }

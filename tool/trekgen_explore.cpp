@@ -209,7 +209,6 @@ struct state_conditions {
   };
   bdd state;
   std::list<bdd> conditions;  // as the split gave them, in its order
-  std::size_t count = 0;       // of conditions
   b_automaton_decided decided;  // what each condition completed with
   std::vector<step> steps;
   std::string_view trace;  // in the memo's store; empty when not kept
@@ -283,17 +282,16 @@ class conditions_memo {
     // Taken as they are: a copy would touch every condition's node again,
     // and hold the conditions twice for a while.
     e->conditions.swap(conditions);
-    e->count = e->conditions.size();
     if (!complete)
       return nullptr;
     // A condition's nodes, line and state, about.
-    e->weight = trace_.size() + key.size() + (512 + key.size()) * e->count;
+    e->weight = trace_.size() + key.size() + (512 + key.size()) * e->conditions.size();
     e->weight += e->decided.size();
     if (again && copying.kept() && e->weight <= budget_) {
       budget_ -= e->weight;
       e->kept = true;
       e->trace = store_.keep(trace_);
-      e->steps.resize(e->count);
+      e->steps.resize(e->conditions.size());
       known_.emplace(key, e);
     }
     return e;
