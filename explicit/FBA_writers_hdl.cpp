@@ -28,18 +28,35 @@ std::string vhdl_key(const std::string& identifier) {
   return key;
 }
 
+// The names of one VHDL text. The names the automaton holds are written as
+// they are (the expressions read the inputs and registers by them); a name
+// made around them that is already a name of the text would be declared
+// twice, so it takes the first free numbered suffix instead.
+class vhdl_names {
+ public:
+  void hold(const std::string& identifier) { taken.insert(vhdl_key(identifier)); }
+  std::string make(const std::string& base) {
+    std::string identifier = base;
+    for (int suffix = 1; taken.count(vhdl_key(identifier)) > 0; ++suffix)
+      identifier = base + "_" + std::to_string(suffix);
+    taken.insert(vhdl_key(identifier));
+    return identifier;
+  }
+
+ private:
+  std::set<std::string> taken;
+};
+
 // The end of both forms, from the clock edge that updates the automaton: the
-// output ports (named with `port_prefix`) take the emissions, the registers
-// their next values, and the next values are computed outside the process.
-void put_vhdl_clocked_tail(std::ostream& os, bddpp_manager* m, const std::string& name,
-                           const std::string& port_prefix, const std::string* actions,
-                           const bdd* emissions, int actions_number,
+// output ports take the emissions, the registers their next values, and the
+// next values are computed outside the process.
+void put_vhdl_clocked_tail(std::ostream& os, bddpp_manager* m, const std::string& architecture,
+                           const std::vector<std::string>& action_ports, const bdd* emissions,
                            const std::string* state_variables, const std::vector<bdd>& next,
                            int level) {
   const int n = static_cast<int>(next.size());
-  for (int a = 0; a < actions_number; ++a)
-    os << "    " << port_prefix << actions[a] << " <= " << vhdl_form(m, emissions[a], level)
-       << ";\n";
+  for (std::size_t a = 0; a < action_ports.size(); ++a)
+    os << "    " << action_ports[a] << " <= " << vhdl_form(m, emissions[a], level) << ";\n";
   os << "\n";
   for (int i = 0; i < n; ++i)
     os << "    X" << state_variables[i] << " <= X" << state_variables[i] << "next;\n";
@@ -48,7 +65,7 @@ void put_vhdl_clocked_tail(std::ostream& os, bddpp_manager* m, const std::string
   for (int i = 0; i < n; ++i)
     os << "  X" << state_variables[i] << "next" << " <= " << vhdl_form(m, next[i], level)
        << ";\n\n";
-  os << "end " << name << "_a;\n\n";
+  os << "end " << architecture << ";\n\n";
   os.flush();
 }
 
@@ -59,6 +76,18 @@ void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const
   const std::vector<bdd> next = next_state_functions();
   const char* T = vhdl_type(use_std_logic);
   auto W = [this, level](const bdd& f) { return vhdl_form(manager, f, level); };
+  // The ports are the inputs and actions themselves: an input named clk
+  // moves the clock's port, not the input's.
+  vhdl_names names;
+  names.hold(name);
+  for (int k = 0; k < inputs_number; ++k) names.hold(inputs[k].my_name());
+  for (int a = 0; a < actions_number; ++a) names.hold(actions[a]);
+  for (int i = 0; i < n; ++i) {
+    names.hold("X" + state_variables[i]);
+    names.hold("X" + state_variables[i] + "next");
+  }
+  const std::string reset = names.make("reset"), clk = names.make("clk");
+  const std::string architecture = names.make(name + "_a");
 
   os << "-- VHDL generation by chartmill from " << name << " grafcet\n\n";
   if (use_std_logic)
@@ -70,14 +99,14 @@ void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const
   for (int k = 0; k < inputs_number; ++k) os << inputs[k].my_name() << ", ";
   // An interface list ends without ";": with no output port the clock's
   // line closes it.
-  os << " reset, clk: in " << T << (actions_number > 0 ? ";" : ");") << "\n";
+  os << " " << reset << ", " << clk << ": in " << T << (actions_number > 0 ? ";" : ");") << "\n";
   if (actions_number > 0) {
     os << "     ";
     for (int a = 0; a < actions_number; ++a) os << (a ? ", " : "") << actions[a];
     os << ": out " << T << ");\n";
   }
   os << "end " << name << ";\n\n";
-  os << "architecture " << name << "_a of " << name << " is\n";
+  os << "architecture " << architecture << " of " << name << " is\n";
   if (n > 0) {
     os << "signal ";
     for (int i = 0; i < n; ++i) os << (i ? ", " : "") << "X" << state_variables[i];
@@ -86,9 +115,9 @@ void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const
   }
   os << "begin\n"
      << "-- state and output computation\n"
-     << "process (clk,reset)\n"
+     << "process (" << clk << "," << reset << ")\n"
      << "begin\n"
-     << "  if (reset = '0') then \n";
+     << "  if (" << reset << " = '0') then \n";
   for (int a = 0; a < actions_number; ++a) os << "    " << actions[a] << " <= '0';\n";
   os << "\n";
   // At reset a register takes its value in the initial state's successor
@@ -102,73 +131,73 @@ void FBA::VHDL_grafcet_put(std::ostream& os, int use_std_logic, int level) const
                                                    manager->Bdd_reduce(forcage_0[i], initial));
     os << "    X" << state_variables[i] << " <= " << W(reset_value) << ";\n";
   }
-  os << "  elsif ( clk'event and clk='1') then \n";
-  put_vhdl_clocked_tail(os, manager, name, "", actions, emissions, actions_number, state_variables,
-                        next, level);
+  os << "  elsif ( " << clk << "'event and " << clk << "='1') then \n";
+  put_vhdl_clocked_tail(os, manager, architecture,
+                        std::vector<std::string>(actions, actions + actions_number), emissions,
+                        state_variables, next, level);
 }
 
 void FBA::VHDL_put(std::ostream& os, int use_std_logic, int level) const {
   const int n = state_variables_number;
   const std::vector<bdd> next = next_state_functions();
   const char* T = vhdl_type(use_std_logic);
+  // The inputs' signals and the registers keep their names; the ports, made
+  // from the automaton's name, come next in the order of the port list, then
+  // the architecture and the inputs' "next" twins. A register's twin is its
+  // next value; an input's is read by nothing.
+  vhdl_names names;
+  names.hold(name);
+  for (int k = 0; k < inputs_number; ++k) names.hold(inputs[k].my_name());
+  for (int i = 0; i < n; ++i) {
+    names.hold("X" + state_variables[i]);
+    names.hold("X" + state_variables[i] + "next");
+  }
+  std::vector<std::string> input_ports, action_ports, input_twins;
+  for (int k = 0; k < inputs_number; ++k)
+    input_ports.push_back(names.make(name + "_" + inputs[k].my_name()));
+  for (int a = 0; a < actions_number; ++a)
+    action_ports.push_back(names.make(name + "_" + actions[a]));
+  const std::string reset = names.make(name + "_reset"), clk = names.make(name + "_clk");
+  const std::string architecture = names.make(name + "_a");
+  for (int k = 0; k < inputs_number; ++k)
+    input_twins.push_back(names.make(inputs[k].my_name() + "next"));
+
   os << "-- VHDL generation from " << name << "\n\n";
   if (use_std_logic) os << "LIBRARY ieee;\n" << "USE ieee.std_logic_1164.all;\n";
   os << "entity " << name << " is\n";
   os << "  port(";
-  for (int k = 0; k < inputs_number; ++k) os << name << "_" << inputs[k].my_name() << ", ";
-  os << " " << name << "_reset, " << name << "_clk: in " << T << (actions_number > 0 ? ";" : ");")
-     << "\n";
+  for (const std::string& port : input_ports) os << port << ", ";
+  os << " " << reset << ", " << clk << ": in " << T << (actions_number > 0 ? ";" : ");") << "\n";
   if (actions_number > 0) {
     os << "     ";
-    for (int a = 0; a < actions_number; ++a) os << (a ? ", " : "") << name << "_" << actions[a];
+    for (std::size_t a = 0; a < action_ports.size(); ++a) os << (a ? ", " : "") << action_ports[a];
     os << ": out " << T << ");\n";
   }
   os << "end " << name << ";\n\n";
-  os << "architecture " << name << "_a of " << name << " is\n";
+  os << "architecture " << architecture << " of " << name << " is\n";
   if (inputs_number + n > 0) {
-    std::vector<std::string> signals, twins;
-    for (int k = 0; k < inputs_number; ++k) signals.push_back(inputs[k].my_name());
-    for (int i = 0; i < n; ++i) signals.push_back("X" + state_variables[i]);
-    for (const std::string& s : signals) twins.push_back(s + "next");
-    // Every signal gets a twin named with "next"; a register's is its next
-    // value, an input's is read by nothing. An input's twin that is already
-    // a name of the text (an input "go" beside an input "gonext") would be
-    // declared twice, so it takes a numbered suffix instead.
-    std::set<std::string> taken = {vhdl_key(name), vhdl_key(name + "_a"),
-                                   vhdl_key(name + "_reset"), vhdl_key(name + "_clk")};
-    for (int k = 0; k < inputs_number; ++k) taken.insert(vhdl_key(name + "_" + inputs[k].my_name()));
-    for (int a = 0; a < actions_number; ++a) taken.insert(vhdl_key(name + "_" + actions[a]));
-    for (const std::string& s : signals) taken.insert(vhdl_key(s));
-    for (std::size_t s = static_cast<std::size_t>(inputs_number); s < twins.size(); ++s)
-      taken.insert(vhdl_key(twins[s]));
-    for (int k = 0; k < inputs_number; ++k) {
-      const std::string base = twins[static_cast<std::size_t>(k)];
-      std::string twin = base;
-      for (int suffix = 1; taken.count(vhdl_key(twin)) > 0; ++suffix)
-        twin = base + "_" + std::to_string(suffix);
-      taken.insert(vhdl_key(twin));
-      twins[static_cast<std::size_t>(k)] = twin;
-    }
     os << "signal ";
-    for (std::size_t s = 0; s < signals.size(); ++s) os << (s ? ", " : "") << signals[s];
-    for (const std::string& t : twins) os << ", " << t;
+    for (int k = 0; k < inputs_number; ++k) os << (k ? ", " : "") << inputs[k].my_name();
+    for (int i = 0; i < n; ++i) os << (inputs_number + i ? ", " : "") << "X" << state_variables[i];
+    for (const std::string& twin : input_twins) os << ", " << twin;
+    for (int i = 0; i < n; ++i) os << ", X" << state_variables[i] << "next";
     os << " :" << T << ";\n\n";
   }
   os << "begin\n"
      << "-- state and output computation\n"
-     << "process (" << name << "_clk," << name << "_reset)\n"
+     << "process (" << clk << "," << reset << ")\n"
      << "begin\n"
-     << "  if (" << name << "_reset = '0') then \n";
-  for (int a = 0; a < actions_number; ++a)
-    os << "    " << name << "_" << actions[a] << " <= '0';\n";
+     << "  if (" << reset << " = '0') then \n";
+  for (const std::string& port : action_ports) os << "    " << port << " <= '0';\n";
   os << "\n";
   for (int i = 0; i < n; ++i)
     os << "    X" << state_variables[i] << " <= " << (variable_initialy_false(i) ? "'0'" : "'1'")
        << ";\n";
-  os << "  elsif ( " << name << "_clk'event and " << name << "_clk='1') then \n";
+  os << "  elsif ( " << clk << "'event and " << clk << "='1') then \n";
   for (int k = 0; k < inputs_number; ++k)
-    os << "    " << inputs[k].my_name() << " <= " << name << "_" << inputs[k].my_name() << ";\n";
-  os << "  elsif ( " << name << "_clk'event and " << name << "_clk='0') then \n";
-  put_vhdl_clocked_tail(os, manager, name, name + "_", actions, emissions, actions_number,
-                        state_variables, next, level);
+    os << "    " << inputs[k].my_name() << " <= " << input_ports[static_cast<std::size_t>(k)]
+       << ";\n";
+  os << "  elsif ( " << clk << "'event and " << clk << "='0') then \n";
+  put_vhdl_clocked_tail(os, manager, architecture, action_ports, emissions, state_variables, next,
+                        level);
 }

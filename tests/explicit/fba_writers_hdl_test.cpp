@@ -182,9 +182,29 @@ TEST(FBAWritersHdl, VhdlWithoutActionsClosesThePortList) {
 
 std::string vhdl_word(const std::vector<int>& v) { return "\"" + fbacosim::bits(v) + "\""; }
 
+// The ports of a design, in the order of its port list.
+struct vhdl_ports {
+  std::vector<std::string> inputs;
+  std::string reset, clk;
+  std::vector<std::string> actions;
+};
+
+// The ports when no name clashes: the grafcet form's are the plain names,
+// the other form's carry the automaton's name.
+vhdl_ports plain_ports(const FBA& fba, bool grafcet) {
+  const std::string prefix = grafcet ? "" : fba.get_name() + "_";
+  vhdl_ports p;
+  for (int j = 0; j < fba.get_inputs_number(); ++j) p.inputs.push_back(prefix + fba.get_input(j));
+  p.reset = prefix + "reset";
+  p.clk = prefix + "clk";
+  for (int a = 0; a < fba.get_actions_number(); ++a) p.actions.push_back(prefix + fba.get_action(a));
+  return p;
+}
+
 // A testbench holding the input vectors and the expected outputs as
-// constants; a step that differs stops the simulation.
-std::string vhdl_testbench(const FBA& fba, bool grafcet, bool std_logic,
+// constants; a step that differs stops the simulation. Its own signals are
+// numbered, so that no input name (clk, reset...) clashes with them.
+std::string vhdl_testbench(const FBA& fba, const vhdl_ports& ports, bool grafcet, bool std_logic,
                            const std::vector<int>& reset_inputs,
                            const std::vector<std::vector<int>>& inputs,
                            const std::vector<std::string>& expected) {
@@ -192,7 +212,6 @@ std::string vhdl_testbench(const FBA& fba, bool grafcet, bool std_logic,
   const int k = fba.get_inputs_number(), m = fba.get_actions_number();
   const std::string T = std_logic ? "std_logic" : "bit";
   const std::string W = std_logic ? "std_logic_vector" : "bit_vector";
-  const std::string port = grafcet ? "" : name + "_";
   std::ostringstream tb;
   if (std_logic) tb << "library ieee;\nuse ieee.std_logic_1164.all;\n";
   tb << "entity tb is\nend tb;\n\narchitecture t of tb is\n"
@@ -205,22 +224,22 @@ std::string vhdl_testbench(const FBA& fba, bool grafcet, bool std_logic,
   tb << ");\n  constant U : " << W << "(0 to " << k - 1 << ") := " << vhdl_word(reset_inputs)
      << ";\n";
   tb << "  signal t_reset : " << T << " := '1';\n  signal t_clk : " << T << " := '0';\n";
-  for (int j = 0; j < k; ++j) tb << "  signal t_" << fba.get_input(j) << " : " << T << " := '0';\n";
-  for (int a = 0; a < m; ++a) tb << "  signal t_" << fba.get_action(a) << " : " << T << ";\n";
+  for (int j = 0; j < k; ++j) tb << "  signal t_i" << j << " : " << T << " := '0';\n";
+  for (int a = 0; a < m; ++a) tb << "  signal t_o" << a << " : " << T << ";\n";
   tb << "begin\n  dut: entity work." << name << " port map (";
-  for (int j = 0; j < k; ++j) tb << port << fba.get_input(j) << " => t_" << fba.get_input(j) << ", ";
-  tb << port << "reset => t_reset, " << port << "clk => t_clk";
-  for (int a = 0; a < m; ++a) tb << ", " << port << fba.get_action(a) << " => t_" << fba.get_action(a);
+  for (int j = 0; j < k; ++j) tb << ports.inputs[j] << " => t_i" << j << ", ";
+  tb << ports.reset << " => t_reset, " << ports.clk << " => t_clk";
+  for (int a = 0; a < m; ++a) tb << ", " << ports.actions[a] << " => t_o" << a;
   tb << ");\n  process\n  begin\n";
-  for (int j = 0; j < k; ++j) tb << "    t_" << fba.get_input(j) << " <= U(" << j << ");\n";
+  for (int j = 0; j < k; ++j) tb << "    t_i" << j << " <= U(" << j << ");\n";
   tb << "    wait for 5 ns;\n    t_reset <= '0';\n    wait for 5 ns;\n"
      << "    t_reset <= '1';\n    wait for 5 ns;\n"
      << "    for s in V'range loop\n";
-  for (int j = 0; j < k; ++j) tb << "      t_" << fba.get_input(j) << " <= V(s)(" << j << ");\n";
+  for (int j = 0; j < k; ++j) tb << "      t_i" << j << " <= V(s)(" << j << ");\n";
   tb << "      wait for 5 ns;\n      t_clk <= '1';\n      wait for 5 ns;\n";
   if (!grafcet) tb << "      t_clk <= '0';\n      wait for 5 ns;\n";
   for (int a = 0; a < m; ++a)
-    tb << "      assert t_" << fba.get_action(a) << " = E(s)(" << a << ") report \"step \" & "
+    tb << "      assert t_o" << a << " = E(s)(" << a << ") report \"step \" & "
        << "integer'image(s) & \" " << fba.get_action(a) << "\" severity failure;\n";
   if (grafcet) tb << "      t_clk <= '0';\n      wait for 5 ns;\n";
   tb << "    end loop;\n    report \"all steps agree\";\n    wait;\n  end process;\nend t;\n";
@@ -250,7 +269,7 @@ std::vector<int> grafcet_reset_inputs(const FBA& fba) {
   return {};
 }
 
-void check_vhdl(const fbacosim::Run& r, bool grafcet, bool std_logic) {
+void check_vhdl(const fbacosim::Run& r, bool grafcet, bool std_logic, const vhdl_ports& ports) {
   const FBA& fba = *r.g.fba;
   SCOPED_TRACE(fba.get_name() + (grafcet ? " grafcet" : "") + (std_logic ? " std_logic" : " bit"));
   std::vector<int> reset_inputs(static_cast<std::size_t>(fba.get_inputs_number()), 0);
@@ -268,7 +287,8 @@ void check_vhdl(const fbacosim::Run& r, bool grafcet, bool std_logic) {
     fba.VHDL_put(text, std_logic, 1);
   consumer::Scratch dir;
   dir.write("gen.vhd", text.str());
-  dir.write("tb.vhd", vhdl_testbench(fba, grafcet, std_logic, reset_inputs, r.inputs, expected));
+  dir.write("tb.vhd",
+            vhdl_testbench(fba, ports, grafcet, std_logic, reset_inputs, r.inputs, expected));
   // ieee.std_logic_unsigned, which the grafcet form uses with std_logic, is
   // a Synopsys library.
   const std::string opt = grafcet && std_logic ? " -fsynopsys" : "";
@@ -276,6 +296,10 @@ void check_vhdl(const fbacosim::Run& r, bool grafcet, bool std_logic) {
                                        " tb && ghdl -r" + opt + " tb");
   EXPECT_EQ(run.status, 0) << run.output << text.str();
   EXPECT_NE(run.output.find("all steps agree"), std::string::npos) << run.output;
+}
+
+void check_vhdl(const fbacosim::Run& r, bool grafcet, bool std_logic) {
+  check_vhdl(r, grafcet, std_logic, plain_ports(*r.g.fba, grafcet));
 }
 
 TEST(FBAWritersHdl, VhdlDesignsStepLikeTheModel) {
@@ -319,6 +343,66 @@ TEST(FBAWritersHdl, VhdlInputTwinsDoNotClash) {
   r.start = fba_initial_state(fba);
   r.expected = fbacosim::expected_lines(fba, r.start, r.inputs);
   for (bool std_logic : {false, true}) check_vhdl(r, false, std_logic);
+}
+
+// Every other name the writers make takes a free name too, without case:
+// inputs clk and reset would give a second clock or reset port, an input
+// names_go would be both a signal and the port of input go, and an input
+// names_A would be named like the architecture.
+TEST(FBAWritersHdl, VhdlMadeNamesDoNotClash) {
+  struct Case {
+    std::vector<std::string> inputs;
+    vhdl_ports prefixed, grafcet;
+    std::string architecture;
+  };
+  const Case cases[] = {
+      {{"clk", "reset", "go", "names_go"},
+       {{"names_clk", "names_reset", "names_go_1", "names_names_go"}, "names_reset_1",
+        "names_clk_1", {"names_ring"}},
+       {{"clk", "reset", "go", "names_go"}, "reset_1", "clk_1", {"ring"}},
+       "names_a"},
+      {{"CLK", "Reset", "names_reset", "Clk_1", "names_A"},
+       {{"names_CLK", "names_Reset_1", "names_names_reset", "names_Clk_1", "names_names_A"},
+        "names_reset_2", "names_clk_2", {"names_ring"}},
+       {{"CLK", "Reset", "names_reset", "Clk_1", "names_A"}, "reset_1", "clk_2", {"ring"}},
+       "names_a_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs[0]);
+    fbacosim::Run r;
+    std::set<int> init;
+    std::list<FSM_input> inputs;
+    for (const std::string& i : c.inputs) inputs.push_back(FSM_input(FSM_pure, i));
+    r.g.fba = std::make_unique<FBA>("names", init, inputs, names{"ring"}, names{"s"});
+    FBA& fba = *r.g.fba;
+    bddpp_manager* m = fba.get_manager();
+    std::vector<bdd> x;
+    for (const std::string& i : c.inputs) x.push_back(m->Bdd_var_by_name(i));
+    const bdd up = m->Bdd_and(x[0], x[1]), down = m->Bdd_or(x[2], x[3]);
+    bdd ring[4][1] = {{x[2]}, {x[3]}, {x[0]}, {m->Bdd_not(x[1])}};
+    if (x.size() > 4) ring[3][0] = m->Bdd_or(ring[3][0], x[4]);
+    fba.add_evolution(FBA_real_transition(&fba, 0, 1, ring[0], up));
+    fba.add_evolution(FBA_real_transition(&fba, 0, 0, ring[1], m->Bdd_not(up)));
+    fba.add_evolution(FBA_real_transition(&fba, 1, 0, ring[2], down));
+    fba.add_evolution(FBA_real_transition(&fba, 1, 1, ring[3], m->Bdd_not(down)));
+    std::ostringstream prefixed, grafcet;
+    fba.VHDL_put(prefixed, 0, 1);
+    fba.VHDL_grafcet_put(grafcet, 0, 1);
+    for (const std::string& text : {prefixed.str(), grafcet.str()}) {
+      EXPECT_NE(text.find("architecture " + c.architecture + " of names is\n"), std::string::npos)
+          << text;
+      EXPECT_NE(text.find("end " + c.architecture + ";\n"), std::string::npos) << text;
+    }
+
+    REQUIRE_CONSUMER("ghdl");
+    r.inputs = fbacosim::random_inputs(9, fba.get_inputs_number(), 40);
+    r.start = fba_initial_state(fba);
+    r.expected = fbacosim::expected_lines(fba, r.start, r.inputs);
+    for (bool std_logic : {false, true}) {
+      check_vhdl(r, false, std_logic, c.prefixed);
+      check_vhdl(r, true, std_logic, c.grafcet);
+    }
+  }
 }
 
 // ---- BLIF ------------------------------------------------------------------------------
