@@ -112,6 +112,7 @@ run s386 3
 run s344 2
 run s1488 2
 run s820 1
+run s510 2
 run s510 3 120
 run s5378 1 120
 run s641 1 120
