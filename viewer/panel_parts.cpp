@@ -1,8 +1,10 @@
 // What the input and output panels build and check alike.
 #include "viewer/panel_parts.h"
+#include "utilities/Stringpp.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
@@ -23,6 +25,10 @@ std::vector<Fl_Window*>& open_panels()
 // Room left between two panels placed side by side.
 constexpr int gap = 10;
 
+// The width of the panels' widest button: how far right a cascaded panel
+// goes at least.
+constexpr int button_width = 60;
+
 struct Area {
   int x, y, w, h;
 };
@@ -32,11 +38,69 @@ bool overlap(const Area& a, const Area& b)
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// What a later panel must leave uncovered of an open one, in screen
+// coordinates: the title bar above its window, by which the user raises it,
+// and each of its buttons.
+void keep_in_sight(const Fl_Window* panel, std::vector<Area>& kept)
+{
+  kept.push_back({panel->x(), panel->y() - panel_parts::title_bar, panel->w(), panel_parts::title_bar});
+  for (int i = 0; i < panel->children(); ++i) {
+    const Fl_Widget* child = panel->child(i);
+    if (child->visible() && dynamic_cast<const Fl_Button*>(child))
+      kept.push_back({panel->x() + child->x(), panel->y() + child->y(), child->w(), child->h()});
+  }
+}
+
+// Where a new panel window of w by h goes when no place is free: as near as
+// can be to a title bar lower and a button's width further right than the
+// last panel shown, among the places inside the work area that cover no kept
+// area (or, when every place covers some, the fewest). The new window covers
+// its own title bar as well. Only the places where one of the window's edges
+// meets a kept area's edge, the work area's edge or the target are tried:
+// a nearest place of the fewest covered areas is always one of them.
+Area cascade(int w, int h, const Fl_Window* last, const std::vector<Area>& kept, const Area& screen)
+{
+  using panel_parts::title_bar;
+  const int target_x = last->x() + button_width, target_y = last->y() + title_bar;
+  auto inside_x = [&](int x) { return std::max(screen.x, std::min(x, screen.x + screen.w - w)); };
+  // The title bar within the work area too, unless the window is too high
+  // for both.
+  auto inside_y = [&](int y) {
+    return std::max(screen.y, std::min(std::max(y, screen.y + title_bar), screen.y + screen.h - h));
+  };
+  std::vector<int> xs = {target_x, screen.x, screen.x + screen.w - w};
+  std::vector<int> ys = {target_y, screen.y + title_bar, screen.y + screen.h - h};
+  for (const Area& k : kept) {
+    xs.push_back(k.x + k.w);
+    xs.push_back(k.x - w);
+    ys.push_back(k.y + k.h + title_bar);
+    ys.push_back(k.y - h);
+  }
+  Area best{};
+  std::size_t best_covered = kept.size() + 1;
+  long long best_distance = 0;
+  for (int x : xs)
+    for (int y : ys) {
+      const Area a{inside_x(x), inside_y(y), w, h};
+      const Area footprint{a.x, a.y - title_bar, w, h + title_bar};
+      const std::size_t covered = static_cast<std::size_t>(
+          std::count_if(kept.begin(), kept.end(), [&footprint](const Area& k) { return overlap(footprint, k); }));
+      const long long dx = a.x - target_x, dy = a.y - target_y;
+      const long long distance = dx * dx + dy * dy;
+      if (covered < best_covered || (covered == best_covered && distance < best_distance)) {
+        best = a;
+        best_covered = covered;
+        best_distance = distance;
+      }
+    }
+  return best;
+}
+
 // Where a new panel window of w by h goes: centred under the mouse pointer;
 // if that covers an open panel, the first place right of, left of, below or
 // above an open panel (in showing order) that covers none; every place
 // moved inside the work area of the screen under the pointer. When no place
-// is free, the one under the pointer.
+// is free, cascaded from the last panel shown.
 Area placement(int w, int h)
 {
   int mx = 0, my = 0;
@@ -48,10 +112,14 @@ Area placement(int w, int h)
     a.y = std::max(sy, std::min(a.y, sy + sh - a.h));
     return a;
   };
-  std::vector<Area> taken;
+  std::vector<Area> taken, kept;
+  const Fl_Window* last = nullptr;
   for (Fl_Window* panel : open_panels())
-    if (panel->shown())
+    if (panel->shown()) {
       taken.push_back({panel->x(), panel->y(), panel->w(), panel->h()});
+      keep_in_sight(panel, kept);
+      last = panel;
+    }
   std::vector<Area> places = {{mx - w / 2, my - h / 2, w, h}};
   for (const Area& t : taken) {
     places.push_back({t.x + t.w + gap, t.y, w, h});
@@ -64,7 +132,8 @@ Area placement(int w, int h)
     if (std::none_of(taken.begin(), taken.end(), [&a](const Area& t) { return overlap(a, t); }))
       return a;
   }
-  return inside(places.front());
+  // Some panel is open, or the place under the pointer would have been free.
+  return cascade(w, h, last, kept, {sx, sy, sw, sh});
 }
 
 }  // namespace
@@ -92,9 +161,9 @@ void show_own_window(Fl_Window* window, const char* title)
   window->copy_label(title ? title : "");
   const Area a = placement(window->w(), window->h());
   window->position(a.x, a.y);
-  // Kept above the program's windows like the forms layer's transient
-  // windows, but without taking the events of the others.
-  window->set_non_modal();
+  // A normal window: a non-modal one would be made transient for the window
+  // shown before it, and the window manager would then keep it above that
+  // one, even when the user raises the other, and minimise them together.
   window->show();
   open_panels().push_back(window);
 }
@@ -108,6 +177,16 @@ void close_window(Fl_Window* window, bool own)
   window->hide();
   if (own)
     delete window;
+}
+
+void add_name(Fl_Browser* browser, const std::string& name)
+{
+  // The browser reads codes at the start of a line up to its end-of-codes
+  // mark, the format character followed by '.', and shows the rest as is.
+  const char mark = browser->format_char();
+  char* copy = Stoa(mark && !name.empty() && name[0] == mark ? std::string{mark, '.'} + name : name);
+  browser->add(copy);
+  delete[] copy;
 }
 
 long variable_position(bddpp_manager* manager, const bdd& f, const char* where)

@@ -1,11 +1,14 @@
 // What the input and output panels build and check alike: their own
-// window's frame and its end, their buttons, and the variable that a BDD
-// panel is given.
+// window's frame and its end, their buttons, the names they list, and the
+// variable that a BDD panel is given.
 #ifndef TREKGEN_VIEWER_PANEL_PARTS_H
 #define TREKGEN_VIEWER_PANEL_PARTS_H
 
 #include "bdd/bddpp.h"
 
+#include <string>
+
+class Fl_Browser;
 class Fl_Widget;
 class Fl_Window;
 
@@ -18,11 +21,25 @@ Fl_Window* open_own_window(int w, int h);
 // A normal button in Times of size 12.
 Fl_Widget* button(int x, int y, int w, int h, const char* label);
 
+// The height kept free above a panel's own window for the window manager's
+// title bar.
+constexpr int title_bar = 32;
+
 // Shows a panel's own window with its title: under the mouse pointer, or,
-// where it would cover a panel window already open, beside one of them,
-// always within the screen's work area. The window is not modal: panels are
-// used side by side, and each must answer while the others are open.
+// where it would cover a panel window already open, beside one of them.
+// Where no place is free, the panels are cascaded: the new one goes a title
+// bar lower and a button wider to the right of the last one, moved as little
+// as it takes to leave the title bar and the buttons of every open panel
+// uncovered. Always within the screen's work area.
+//
+// The window is a normal one, neither modal nor transient for another: the
+// panels are used side by side, each must answer while the others are open,
+// and the user raises or minimises each on its own.
 void show_own_window(Fl_Window* window, const char* title);
+
+// Appends a name to a browser's lines, shown as it is: a name that begins
+// with the browser's format character would otherwise be read as codes.
+void add_name(Fl_Browser* browser, const std::string& name);
 
 // Hides the panel's window and releases it when it is the panel's own.
 void close_window(Fl_Window* window, bool own);

@@ -6,8 +6,10 @@
 // Each panel comes in two forms: one builds its own window and shows it; the
 // other adds the same widgets, shifted right by x0, into a parent window the
 // caller holds open for adding. The computing code polls the panels. Own
-// windows are not modal, so that panels shown together all answer, and a
-// later one is placed beside the earlier ones rather than over them.
+// windows are normal ones, so that panels shown together all answer and each
+// is raised on its own, and a later one is placed beside the earlier ones,
+// or, where there is no room, cascaded so that their title bars and buttons
+// stay in sight.
 //
 // Without a display no widget is made: input panels answer "QUIT", output
 // panels keep their pages, names and colours.

@@ -2,7 +2,6 @@
 #include "viewer/simulator.h"
 #include "viewer/panel_parts.h"
 #include "dialogs/formspp.h"
-#include "utilities/Stringpp.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
@@ -176,9 +175,7 @@ void OFD_simulator_output_base::show_row(int k)
   const std::string& name = names[static_cast<std::size_t>(page_) * rows_ + k];
   shown_names_.push_back(name);
   if (browser) {
-    char* copy = Stoa(name);
-    browser->add(copy);
-    delete[] copy;
+    panel_parts::add_name(browser, name);
     if (Fl_Box* box = row_box(k))
       box->show();
   }

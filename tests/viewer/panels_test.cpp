@@ -63,9 +63,14 @@ Shown shown(const OFD_simulator_output_base& panel)
   for (int k = 0; panel.row_shown(k); ++k)
     s.colours.push_back(panel.row_colour(k));
   if (panel.browser) {
+    // A line may begin with the browser's end-of-codes mark, which is not
+    // shown.
+    const std::string mark = {panel.browser->format_char(), '.'};
     std::vector<std::string> in_browser;
-    for (int i = 1; i <= panel.browser->size(); ++i)
-      in_browser.push_back(panel.browser->text(i));
+    for (int i = 1; i <= panel.browser->size(); ++i) {
+      const std::string line = panel.browser->text(i);
+      in_browser.push_back(line.compare(0, 2, mark) == 0 ? line.substr(2) : line);
+    }
     EXPECT_EQ(in_browser, s.names);
     for (std::size_t k = 0; k < panel.row_boxes.size(); ++k) {
       EXPECT_EQ(panel.row_boxes[k]->visible() != 0, panel.row_shown(static_cast<int>(k))) << k;
@@ -497,6 +502,45 @@ TEST_F(OutputPanelWidgets, TheColourBesideANameIsItsOwn)
   EXPECT_EQ(beside(12), blue_rgb);
   for (int line : {0, 11, 13, 19})
     EXPECT_EQ(beside(line), yellow_rgb) << line;
+}
+
+// A name that begins like the browser's codes ("@B88" a red background,
+// "@C7" a colour) is shown as the characters it is made of, in both output
+// panels: no line painted red, and ink as wide as the whole name.
+TEST_F(OutputPanelWidgets, NamesBeginningWithAnAtSignAreShownLiterally)
+{
+  const std::string name = "@B88@C7x";
+  bddpp_manager manager;
+  const bdd variable = manager.New_var_last(name);
+  OFD_simulator_output plain(three_rows, "plain");
+  plain.add(name);
+  OFD_bdd_simulator_output symbolic(&manager, three_rows, "symbolic");
+  symbolic.add(variable);
+  uchar r, g, b;
+  Fl::get_color(red, r, g, b);
+  for (OFD_simulator_output_base* panel : {static_cast<OFD_simulator_output_base*>(&plain),
+                                           static_cast<OFD_simulator_output_base*>(&symbolic)}) {
+    const std::string which = panel->window->label();
+    EXPECT_EQ(shown(*panel).names, std::vector<std::string>{name}) << which;
+    // The browser's inside, short of its frame and of any scroll bar.
+    const int x = panel->browser->x() + 3, y = panel->browser->y() + 3;
+    const int w = 150, h = panel->browser->h() - 6;
+    ASSERT_TRUE(robot::drawn_within(panel->window, 10)) << which;
+    panel->window->make_current();
+    uchar* rgb = fl_read_image(nullptr, x, y, w, h);
+    ASSERT_NE(rgb, nullptr) << which;
+    const std::vector<uchar> seen(rgb, rgb + w * h * 3);
+    delete[] rgb;
+    screenshot(panel->window, "output_panel_at_sign_" + which);
+    int red_pixels = 0;
+    for (std::size_t at = 0; at < seen.size(); at += 3)
+      red_pixels += seen[at] == r && seen[at + 1] == g && seen[at + 2] == b;
+    EXPECT_EQ(red_pixels, 0) << which;
+    const std::vector<Band> bands = ink_bands(seen, w, h);
+    ASSERT_EQ(bands.size(), 1u) << which;
+    fl_font(panel->browser->textfont(), panel->browser->textsize());
+    EXPECT_NEAR(bands[0].right - bands[0].left + 1, fl_width(name.c_str()), fl_width('m')) << which;
+  }
 }
 
 namespace {
