@@ -1,6 +1,7 @@
 // One clock step of the automaton on value arrays, in three-valued logic.
 #include "automaton/b_automaton.h"
 #include "automaton/cube_literals.h"
+#include "automaton/step_merge.h"
 #include "dialogs/formspp.h"
 
 #include <algorithm>
@@ -222,6 +223,22 @@ bool merge_packed(std::size_t count, const int* in, const int* settled, const in
 }
 
 }  // namespace
+
+// Each merge by itself, for the tests; the step goes through merge_packed.
+bool step_merge_plain(std::size_t count, const int* in, const int* settled, const int* is_left,
+                      const int* open_left, const unsigned char* packed, int* out)
+{
+  return merge_packed_plain(count, in, settled, is_left, open_left, packed, out);
+}
+
+step_merge step_merge_wide()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2"))
+    return merge_packed_wide;
+#endif
+  return nullptr;
+}
 
 void b_automaton::prepare_step(const int* values, b_automaton_step_base& base,
                                bool forest_fixed)
