@@ -19,7 +19,9 @@
 namespace consumer {
 
 struct Result {
-  int status = -1;     // exit status, -1 when killed by a signal or the time limit
+  // Exit status; 128 + the signal for a command killed by one (137 past the
+  // time limit); -1 when the shell itself did not exit.
+  int status = -1;
   std::string output;  // standard output and standard error, merged
 };
 
@@ -73,17 +75,18 @@ class Scratch {
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
-  // Runs a shell command inside the folder, with no standard input, under a
-  // time limit in seconds, and keeps its merged output and exit status.
+  // Runs a shell command inside the folder, with no standard input, and
+  // keeps its merged output and exit status. Each process of the command may
+  // use `seconds` of processor time: one that spins is killed, while a
+  // machine busy with other work only makes the command slower. (A command
+  // that waits idle for ever is left to ctest's own limit.)
   Result run(const std::string& command, int seconds = 300) const
   {
-    const std::string full = "cd " + quote(dir_) + " && timeout " + std::to_string(seconds) +
-                             " sh -c " + quote(command) + " </dev/null >.run.out 2>&1";
+    const std::string full = "cd " + quote(dir_) + " && ulimit -t " + std::to_string(seconds) +
+                             " && sh -c " + quote(command) + " </dev/null >.run.out 2>&1";
     const int raw = std::system(full.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (r.status == 124)
-      r.status = -1;
     r.output = read(".run.out");
     std::filesystem::remove(path(".run.out"));
     return r;
