@@ -95,7 +95,7 @@ fuzz: fuzz-deps
 	cmake --build $(FUZZ_DIR)/afl -j$(JOBS) --target trekgen
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR)/lib -DCMAKE_BUILD_TYPE=Debug -DTREKGEN_TESTS=OFF \
 	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link,address,undefined"
-	cmake --build $(FUZZ_DIR)/lib -j$(JOBS) --target bdd
+	cmake --build $(FUZZ_DIR)/lib -j$(JOBS) --target trekgen_bdd
 	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
 	  tests/fuzz/parse_exp_fuzz.cpp $(FUZZ_DIR)/lib/bdd/libtrekgen_bdd.a \
 	  $(FUZZ_DIR)/lib/utilities/libtrekgen_utilities.a -o $(FUZZ_DIR)/parse_exp_fuzz

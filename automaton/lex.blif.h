@@ -11,10 +11,21 @@
 
 #include <iosfwd>
 
-#ifndef yyFlexLexerOnce
+// The scanner's class, blifFlexLexer, declared as flex declares one of
+// several scanners: <FlexLexer.h> read with yyFlexLexer naming the class.
+// The macros yyFlexLexer and yyFlexLexerOnce are left as they were found, so
+// that a program's own flex scanner may be declared before or after this
+// header, and its generated source may include it. The scanner's own source
+// has declared the class already and defines the guard first.
+#ifndef TREKGEN_BLIF_FLEX_LEXER_DECLARED
+#define TREKGEN_BLIF_FLEX_LEXER_DECLARED
+#pragma push_macro("yyFlexLexer")
+#pragma push_macro("yyFlexLexerOnce")
 #undef yyFlexLexer
 #define yyFlexLexer blifFlexLexer
 #include <FlexLexer.h>
+#pragma pop_macro("yyFlexLexerOnce")
+#pragma pop_macro("yyFlexLexer")
 #endif
 
 // The token codes (TOKEN_NL = 258 ... TOKEN_ident = 268, 0 at the end).

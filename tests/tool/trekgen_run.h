@@ -1,6 +1,7 @@
-// Runs the built trekgen binary in a scratch folder of its own, without a
-// display (its windows then write their texts on the standard error
-// stream), and keeps its standard streams and exit status.
+// Runs the tests' build of trekgen (the one with their hooks) in a scratch
+// folder of its own, without a display (its windows then write their texts
+// on the standard error stream), and keeps its standard streams and exit
+// status.
 #ifndef TREKGEN_TESTS_TOOL_TREKGEN_RUN_H
 #define TREKGEN_TESTS_TOOL_TREKGEN_RUN_H
 
@@ -55,19 +56,24 @@ class TrekgenRun : public ::testing::Test {
                       const std::vector<std::string>& args,
                       const std::string& redirections = "") const
   {
+    // The limit is on processor time: a loaded machine slows a run down
+    // without bringing it nearer the limit, while a run that spins is still
+    // stopped. With the soft and hard limits equal the kernel sends SIGKILL.
     std::string command = "cd " + quote(dir) + " && " +
-                          (setup.empty() ? std::string() : setup + " && ") + "env -u DISPLAY " +
-                          environment + " " +
+                          (setup.empty() ? std::string() : setup + " && ") +
                           (limit_seconds > 0
-                               ? "timeout -s KILL " + std::to_string(limit_seconds) + " "
+                               ? "ulimit -t " + std::to_string(limit_seconds) + " && "
                                : std::string()) +
-                          quote(TREKGEN_BINARY_DIR "/tool/trekgen");
+                          "env -u DISPLAY " + environment + " " +
+                          quote(TREKGEN_HOOKED_TOOL);
     for (const std::string& a : args)
       command += " " + quote(a);
     command += " </dev/null >run.out 2>run.err " + redirections;
     const int raw = std::system(command.c_str());
     TrekgenResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    // A shell that runs the tool in its own stead passes on its death by a
+    // signal as is: counted as the shell would count it.
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
     r.out = read("run.out");
     r.err = read("run.err");
     std::filesystem::remove(path("run.out"));
@@ -76,8 +82,9 @@ class TrekgenRun : public ::testing::Test {
   }
 
   std::string dir;
-  // When above 0, a run still going after that many seconds is killed
-  // (status 137).
+  // When above 0, a run that has used that many seconds of processor time
+  // is killed (status 137). Time spent waiting (on a loaded machine, or
+  // blocked) does not count: ctest's own limit ends a run that hangs idle.
   int limit_seconds = 0;
 
  private:

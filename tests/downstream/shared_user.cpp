@@ -1,0 +1,27 @@
+#include "shared_user.h"
+
+#include "read_blif.h"
+
+#include <trekgen/bdd/bddpp.h>
+
+#include <sstream>
+
+std::string shared_sop()
+{
+  bddpp_manager manager;
+  const bdd a = manager.New_var_last("a");
+  const bdd b = manager.New_var_last("b");
+  return manager.Print_sop_to_String(" + ", ".", "!", "", manager.Bdd_and(a, manager.Bdd_not(b)),
+                                     0);
+}
+
+std::string shared_circuit_as_c(const std::string& path, const std::string& model)
+{
+  const std::unique_ptr<b_automaton> automaton = read_blif(path);
+  if (!automaton)
+    return "";
+  automaton->sort();
+  std::ostringstream code, header;
+  automaton->C_put(code, header, 0, model);
+  return code.str();
+}
