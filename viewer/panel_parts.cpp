@@ -1,6 +1,5 @@
 // What the input and output panels build and check alike.
 #include "viewer/panel_parts.h"
-#include "utilities/Stringpp.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -183,10 +182,12 @@ void add_name(Fl_Browser* browser, const std::string& name)
 {
   // The browser reads codes at the start of a line up to its end-of-codes
   // mark, the format character followed by '.', and shows the rest as is.
+  // The browser keeps a copy of the line.
   const char mark = browser->format_char();
-  char* copy = Stoa(mark && !name.empty() && name[0] == mark ? std::string{mark, '.'} + name : name);
-  browser->add(copy);
-  delete[] copy;
+  if (mark && !name.empty() && name[0] == mark)
+    browser->add((std::string{mark, '.'} + name).c_str());
+  else
+    browser->add(name.c_str());
 }
 
 long variable_position(bddpp_manager* manager, const bdd& f, const char* where)

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 inline std::unique_ptr<b_automaton> read_blif(const std::string& path)
@@ -26,6 +27,20 @@ inline std::unique_ptr<b_automaton> read_blif(const std::string& path)
   if (reader.parse(log, 0) != 0)
     return nullptr;
   return std::unique_ptr<b_automaton>(reader.automaton);
+}
+
+// The C text of the circuit's automaton as the model, its header dropped;
+// empty when the file is refused.
+inline std::string circuit_as_c(const std::string& path, const std::string& model)
+{
+  const std::unique_ptr<b_automaton> automaton = read_blif(path);
+  if (!automaton)
+    return "";
+  // The writers take the equations in the order of their dates.
+  automaton->sort();
+  std::ostringstream code, header;
+  automaton->C_put(code, header, 0, model);
+  return code.str();
 }
 
 #endif

@@ -4,8 +4,6 @@
 
 #include <trekgen/bdd/bddpp.h>
 
-#include <sstream>
-
 std::string shared_sop()
 {
   bddpp_manager manager;
@@ -17,11 +15,5 @@ std::string shared_sop()
 
 std::string shared_circuit_as_c(const std::string& path, const std::string& model)
 {
-  const std::unique_ptr<b_automaton> automaton = read_blif(path);
-  if (!automaton)
-    return "";
-  automaton->sort();
-  std::ostringstream code, header;
-  automaton->C_put(code, header, 0, model);
-  return code.str();
+  return circuit_as_c(path, model);
 }

@@ -4,7 +4,6 @@
 #include "read_blif.h"
 
 #include <iostream>
-#include <sstream>
 
 int own_utilities();
 int own_bdd();
@@ -15,15 +14,10 @@ int main(int argc, char** argv)
     std::cerr << "usage: parent_uses_both <circuit.blif>\n";
     return 2;
   }
-  const std::unique_ptr<b_automaton> automaton = read_blif(argv[1]);
-  if (!automaton)
-    return 1;
-  automaton->sort();
-  std::ostringstream code, header;
-  automaton->C_put(code, header, 0, "counter");
-  std::cout << code.str();
+  const std::string code = circuit_as_c(argv[1], "counter");
+  std::cout << code;
   return own_utilities() == 1 && own_bdd() == 2 &&
-                 code.str().find("counter_automaton") != std::string::npos
+                 code.find("counter_automaton") != std::string::npos
              ? 0
              : 1;
 }
