@@ -15,9 +15,10 @@ BUILD_PACKAGES := cmake g++ make libfltk1.3-dev flex libfl-dev bison
 CONSUMERS  := gcc-avr avr-libc arduino-core-avr mono-mcs mono-runtime ghdl libsystemc-dev \
               berkeley-abc yosys texlive-latex-base texlive-latex-recommended \
               texlive-lang-french texlive-fonts-recommended qpdf poppler-utils ghostscript
-# The tests add GoogleTest, an X server for the windows, ps for the memory
-# probe and the consumers.
-PACKAGES   := $(BUILD_PACKAGES) libgtest-dev xvfb xauth procps $(CONSUMERS)
+# The tests add GoogleTest, an X server for the windows, a window manager for
+# the panels' placement under title bars, ps for the memory probe and the
+# consumers.
+PACKAGES   := $(BUILD_PACKAGES) libgtest-dev xvfb xauth openbox procps $(CONSUMERS)
 BENCH_PACKAGES := libbdd-dev time
 # AFL++ on the tool and libFuzzer (clang) on the expression parser.
 FUZZ_PACKAGES := afl++ clang libclang-rt-14-dev
@@ -51,15 +52,15 @@ deps:
 bench-deps: deps
 	$(call install_missing,$(BENCH_PACKAGES))
 
-# The run provides the display and ps, so a test that lacks them fails rather
-# than skips. The window tests take the X server one at a time and it often has
-# no client between two of them: -noreset keeps it from resetting then, when
-# it would drop the next test's connection and leave that test without a
-# display.
+# The run provides the display, openbox and ps, so a test that lacks them
+# fails rather than skips. The window tests take the X server one at a time
+# and it often has no client between two of them: -noreset keeps it from
+# resetting then, when it would drop the next test's connection and leave
+# that test without a display.
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTREKGEN_SANITIZE=ON -DTREKGEN_TESTS=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
-	cd $(TEST_DIR) && TREKGEN_TEST_REQUIRED="display ps" \
+	cd $(TEST_DIR) && TREKGEN_TEST_REQUIRED="display openbox ps" \
 	  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
 	  ctest --output-on-failure -j$(JOBS) --timeout 600
 

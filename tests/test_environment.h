@@ -1,7 +1,8 @@
 // What some tests need from the machine they run on: an X display for the
-// windows, the ps command for the memory probe. Run by hand where one is
-// missing, such a test skips. A run that provides them names them, separated
-// by spaces, in TREKGEN_TEST_REQUIRED (`make test` sets "display ps"); there a
+// windows, openbox for the panels under a window manager, the ps command for
+// the memory probe. Run by hand where one is missing, such a test skips. A
+// run that provides them names them, separated by spaces, in
+// TREKGEN_TEST_REQUIRED (`make test` sets "display openbox ps"); there a
 // missing one fails the test, since a skip would hide that it never ran.
 #ifndef TREKGEN_TESTS_TEST_ENVIRONMENT_H
 #define TREKGEN_TESTS_TEST_ENVIRONMENT_H

@@ -25,8 +25,15 @@ Fl_Widget* button(int x, int y, int w, int h, const char* label);
 // title bar.
 constexpr int title_bar = 32;
 
+// The width kept free on the other sides of a panel's own window for the
+// border of the window manager's frame.
+constexpr int frame_border = 4;
+
 // Shows a panel's own window with its title: under the mouse pointer, or,
-// where it would cover a panel window already open, beside one of them.
+// where it would cover a panel window already open, beside, below or above
+// one of them. A panel counts with the title bar and frame that the window
+// manager puts around it, and the window manager is always asked for the
+// place.
 // Where no place is free, the panels are cascaded: the new one goes a title
 // bar lower and a button wider to the right of the last one, moved as little
 // as it takes to leave the title bar and the buttons of every open panel
