@@ -411,3 +411,59 @@ TEST_F(DialogWindows, LongTextFailedSaveIsReported)
     EXPECT_TRUE(reported) << name;
   }
 }
+
+namespace {
+
+// While it is on, every pass of the event loop takes longer than a tick, as
+// on a loaded machine: the script's next tick is then due in whatever pass
+// comes next, wherever the toolkit runs that pass from.
+class Stall {
+public:
+  Stall() { Fl::add_check(pass, this); }
+  ~Stall() { Fl::remove_check(pass, this); }
+  Stall(const Stall&) = delete;
+  Stall& operator=(const Stall&) = delete;
+
+  bool on = false;
+
+private:
+  static void pass(void* data)
+  {
+    if (static_cast<Stall*>(data)->on)
+      usleep(30000);
+  }
+};
+
+// The action, after which the stall is turned on or off.
+Script::Action then_stall(Script::Action action, Stall& stall, bool on)
+{
+  return [action, &stall, on] {
+    if (!action())
+      return false;
+    stall.on = on;
+    return true;
+  };
+}
+
+}  // namespace
+
+// The file selector opens on the name saved last. Opening on an existing
+// file, it runs the event loop twice before it is up for a user, and on a
+// slow machine the script's ticks come in there. Answered once it is up, it
+// ends.
+TEST_F(DialogWindows, LongTextSelectorAnsweredOnASlowMachine)
+{
+  SaveFolder folder;
+  const std::string name = folder.path() + "/saved.txt";
+  Stall stall;
+  std::deque<Script::Action> steps = save_as(name);
+  const std::deque<Script::Action> again = save_as("");
+  steps.push_back(then_stall(again[0], stall, true));
+  steps.push_back(then_stall(again[1], stall, false));
+  steps.push_back(press("Quit"));
+  Script script(steps);
+  fl_show_Sbigmessages("slow\n", 40);
+  EXPECT_TRUE(script.finished());
+  EXPECT_FALSE(script.timed_out());
+  EXPECT_EQ(read_file(name), "slow\n");
+}

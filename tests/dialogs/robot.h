@@ -9,11 +9,14 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,13 +79,24 @@ inline bool shows(Fl_Group* window, const std::string& text)
   return find(window, [&text](Fl_Widget* w) { return w->label() && text == w->label(); }) != nullptr;
 }
 
+namespace detail {
+
+// While an action of a script runs: the windows its user has in sight, by
+// their server window (a window hidden and shown again is a new one).
+inline const std::set<Window>* in_sight = nullptr;
+
+}  // namespace detail
+
 // The shown window that has a visible button with this label (the dialogs
 // are told apart by their buttons), or the shown window with this window
-// label.
+// label. An action of a script only finds a window that its user has seen:
+// one drawn in an earlier pass of the event loop (see Script).
 inline Fl_Window* window_with(const char* label)
 {
   for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
     if (!w->shown())
+      continue;
+    if (detail::in_sight && detail::in_sight->count(fl_xid(w)) == 0)
       continue;
     if (labelled(w, label) || button(w, label))
       return w;
@@ -138,6 +152,14 @@ inline bool drawn_within(Fl_Window* window, double seconds)
 // acted. When one waits too long, or a dialog is still running long after the
 // last action, every window is hidden, then and at every later tick, so that
 // a failing test ends instead of hanging; timed_out() then tells the test.
+//
+// Like a user, an action sees through window_with() only the windows drawn
+// in an earlier pass of the event loop than the one its tick runs in. The
+// code that shows a window may run the event loop before it is done with
+// it: the toolkit's file chooser does, once or twice, while it opens, and
+// then gives its field the focus, which shows the window again. A press in
+// one of those passes hides a window that comes straight back, and the
+// chooser then waits for a press that already came.
 class Script {
 public:
   using Action = std::function<bool()>;
@@ -173,9 +195,13 @@ private:
     // toolkit runs it in the same pass: an action then waits until the loop
     // of the window has gone round once, and seen what the last one did.
     const bool settled = self->passes_ != self->acted_at_;
+    const std::set<Window> in_sight = self->look();
+    detail::in_sight = &in_sight;
+    const bool acted = settled && !self->actions_.empty() && self->actions_.front()();
+    detail::in_sight = nullptr;
     // Ticks only come while a modal loop waits, so once the actions are done
     // every tick is a dialog that should have returned already.
-    if (settled && !self->actions_.empty() && self->actions_.front()()) {
+    if (acted) {
       self->actions_.pop_front();
       self->acted_at_ = self->passes_;
       self->waited_ = 0;
@@ -191,8 +217,32 @@ private:
     Fl::repeat_timeout(tick_seconds, tick, data);
   }
 
+  // Notes the pass in which each shown window is first found drawn (no
+  // damage left), forgets the windows no longer shown, and tells those drawn
+  // before this pass.
+  std::set<Window> look()
+  {
+    std::map<Window, long> drawn;
+    std::set<Window> in_sight;
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+      if (!w->shown())
+        continue;
+      const Window id = fl_xid(w);
+      const auto known = drawn_in_.find(id);
+      if (known == drawn_in_.end() && w->damage())
+        continue;
+      const long pass = known != drawn_in_.end() ? known->second : passes_;
+      drawn.emplace(id, pass);
+      if (pass != passes_)
+        in_sight.insert(id);
+    }
+    drawn_in_.swap(drawn);
+    return in_sight;
+  }
+
   std::deque<Action> actions_;
   int patience_ticks_;
+  std::map<Window, long> drawn_in_;  // the pass in which a window was first drawn
   long passes_ = 0;
   long acted_at_ = -1;  // passes_ when the last action acted
   int waited_ = 0;
