@@ -331,12 +331,12 @@ TEST(PanelPlacement, CascadedOnAScreenTooSmallForThemSideBySide)
 
 namespace {
 
-// Polls the toolkit until the test holds, for at most a minute (the window
-// manager works in a process of its own, which a loaded machine may hold
-// back); tells whether it held.
-bool within_a_minute(const std::function<bool()>& holds)
+// Polls the toolkit until the test holds, for at most the given time (the
+// window manager works in a process of its own, which a loaded machine may
+// hold back); tells whether it held.
+bool within(double seconds, const std::function<bool()>& holds)
 {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!holds()) {
     if (std::chrono::steady_clock::now() > deadline)
       return false;
@@ -345,10 +345,6 @@ bool within_a_minute(const std::function<bool()>& holds)
   return true;
 }
 
-bool window_manager_running()
-{
-  return XGetSelectionOwner(fl_display, XInternAtom(fl_display, "WM_S0", False)) != None;
-}
 
 // A window's area in root coordinates.
 Area on_screen(Window w)
@@ -379,6 +375,40 @@ Window frame_of(Window w)
   }
 }
 
+bool window_manager_running()
+{
+  return XGetSelectionOwner(fl_display, XInternAtom(fl_display, "WM_S0", False)) != None;
+}
+
+bool framed_and_shown(Window w)
+{
+  XWindowAttributes a;
+  const Window frame = frame_of(w);
+  return frame != w && XGetWindowAttributes(fl_display, frame, &a) && a.map_state == IsViewable &&
+         XGetWindowAttributes(fl_display, w, &a) && a.map_state == IsViewable;
+}
+
+// Waits, for at most a minute, until the window manager frames new windows.
+// It takes the manager's selection before it is done starting, and a window
+// whose mapping it is asked for in between may be left unmapped: a probe
+// window is asked again every second until it is framed.
+bool window_manager_ready()
+{
+  if (!within(60, window_manager_running))
+    return false;
+  const Window probe =
+      XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, 10, 10, 0, 0, 0);
+  bool framed = false;
+  for (int second = 0; second < 60 && !framed; ++second) {
+    XMapWindow(fl_display, probe);
+    XFlush(fl_display);
+    framed = within(1, [probe] { return framed_and_shown(probe); });
+  }
+  XDestroyWindow(fl_display, probe);
+  XSync(fl_display, False);
+  return framed;
+}
+
 // A panel under a window manager, read from the server: its frame, and what
 // the user needs to see of it, the title band (from the frame's top down to
 // the window) and its buttons.
@@ -394,13 +424,15 @@ struct Framed {
 Framed managed(const std::string& name, Fl_Window* window, const std::vector<Fl_Widget*>& buttons)
 {
   const Window xid = fl_xid(window);
-  const bool framed = within_a_minute([&] {
-    XWindowAttributes a;
-    const Window frame = frame_of(xid);
-    return frame != xid && XGetWindowAttributes(fl_display, frame, &a) && a.map_state == IsViewable &&
-           XGetWindowAttributes(fl_display, xid, &a) && a.map_state == IsViewable;
-  });
-  EXPECT_TRUE(framed) << name << " is not framed and shown";
+  const bool framed = within(60, [xid] { return framed_and_shown(xid); });
+  if (!framed) {
+    XWindowAttributes window{}, frame{};
+    XGetWindowAttributes(fl_display, xid, &window);
+    XGetWindowAttributes(fl_display, frame_of(xid), &frame);
+    ADD_FAILURE() << name << " is not framed and shown: " << (frame_of(xid) == xid ? "no frame" : "framed")
+                  << ", window map state " << window.map_state << ", frame map state " << frame.map_state
+                  << (window_manager_running() ? "" : ", no window manager");
+  }
   XSync(fl_display, False);
   Fl::check();
   const Area frame = on_screen(frame_of(xid));
@@ -421,7 +453,7 @@ Area screen_with_pointer_at(int x, int y)
     return {0, 0, 0, 0};
   }
   fl_open_display();
-  EXPECT_TRUE(within_a_minute(window_manager_running)) << "no window manager";
+  EXPECT_TRUE(window_manager_ready()) << "no window manager frames new windows";
   XWarpPointer(fl_display, None, RootWindow(fl_display, fl_screen), 0, 0, 0, 0, x, y);
   XSync(fl_display, False);
   int sx, sy, sw, sh;
