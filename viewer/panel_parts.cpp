@@ -122,12 +122,12 @@ Area cascade(int w, int h, const Fl_Window* last, const std::vector<Area>& kept,
 // if that covers an open panel, the first place beside one (right of it or
 // left of it, in showing order), then the first place below or above one,
 // that covers none; every place moved inside the work area of the screen
-// under the pointer. A panel covers the title bar above its window too, and
-// so does the new one: a place is free when the new window and its title bar
-// cover no open panel's window or title bar, and the title bar stays inside
-// the work area. Places are 10 pixels apart from title bar to window, so
-// that a panel beside another has its title bar level with the other's.
-// When no place is free, cascaded from the last panel shown.
+// under the pointer. A panel covers the title bar above its window and the
+// border of its frame too, and so does the new one: a place is free when the
+// new panel covers none of an open panel, and its title bar stays inside the
+// work area. A panel beside another has its title bar level with the other's;
+// below or above one, it is 10 pixels away from the other's frame. When no
+// place is free, cascaded from the last panel shown.
 Area placement(int w, int h)
 {
   using panel_parts::title_bar;

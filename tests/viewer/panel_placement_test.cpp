@@ -20,9 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -70,10 +70,11 @@ bool write_text(const std::string& name, const std::string& text)
   return static_cast<bool>(out);
 }
 
-// Replaces the first line of the text that begins with `key` by `line`.
+// Replaces the first line of the text that begins with `key` (not its very
+// first line) by `line`.
 std::string with_line(std::string text, const std::string& key, const std::string& line)
 {
-  std::string::size_type at = text.rfind("\n" + key);
+  std::string::size_type at = text.find("\n" + key);
   if (at == std::string::npos)
     return text;
   ++at;
@@ -81,11 +82,26 @@ std::string with_line(std::string text, const std::string& key, const std::strin
   return text.replace(at, end == std::string::npos ? std::string::npos : end - at, line);
 }
 
-pid_t spawn(const char* const* argv, const std::vector<std::string>& extra_env, int descriptor_3 = -1)
+// This process's environment with the given variables ("NAME=value") set in
+// place of its own.
+std::vector<std::string> environment_with(const std::vector<std::string>& set)
 {
-  std::vector<std::string> variables = extra_env;
-  for (char** e = environ; *e; ++e)
-    variables.push_back(*e);
+  std::vector<std::string> variables = set;
+  for (char** e = environ; *e; ++e) {
+    const std::string variable = *e;
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    if (std::none_of(set.begin(), set.end(), [&name](const std::string& v) { return v.rfind(name, 0) == 0; }))
+      variables.push_back(variable);
+  }
+  return variables;
+}
+
+// Starts a program with the variables set; its output is dropped when quiet.
+// Descriptor 3, when given, is handed to it as its descriptor 3. Its process
+// number, 0 when it did not start.
+pid_t spawn(const char* const* argv, const std::vector<std::string>& set, bool quiet, int descriptor_3 = -1)
+{
+  std::vector<std::string> variables = environment_with(set);
   std::vector<char*> env;
   for (std::string& v : variables)
     env.push_back(v.data());
@@ -94,8 +110,10 @@ pid_t spawn(const char* const* argv, const std::vector<std::string>& extra_env, 
   posix_spawn_file_actions_init(&actions);
   if (descriptor_3 >= 0)
     posix_spawn_file_actions_adddup2(&actions, descriptor_3, 3);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), env.data()) != 0)
     pid = 0;
@@ -126,7 +144,7 @@ class VirtualScreen {
     const char* argv[] = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen.c_str(),
                           // It ends when its last client leaves, should this process die first.
                           "-terminate", nullptr};
-    server_ = spawn(argv, {}, ready[1]);
+    server_ = spawn(argv, {}, true, ready[1]);
     close(ready[1]);
     std::string number;
     char c;
@@ -180,8 +198,9 @@ class VirtualScreen {
     if (!write_text(config, rc))
       return false;
     const char* argv[] = {"openbox", "--config-file", config.c_str(), nullptr};
-    manager_ = spawn(argv, {"DISPLAY=" + display_, "XDG_DATA_HOME=" + folder_, "XDG_CONFIG_HOME=" + folder_,
-                            "HOME=" + folder_});
+    manager_ = spawn(argv,
+                     {"DISPLAY=" + display_, "XDG_DATA_HOME=" + folder_, "XDG_CONFIG_HOME=" + folder_, "HOME=" + folder_},
+                     true);
     return manager_ > 0;
   }
 
@@ -195,19 +214,10 @@ class VirtualScreen {
 // exit status.
 int run_on(const std::string& display, const std::string& test)
 {
-  std::vector<std::string> variables = {"DISPLAY=" + display, std::string(on_own_screen) + "=1"};
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0)
-      variables.push_back(*e);
-  std::vector<char*> env;
-  for (std::string& v : variables)
-    env.push_back(v.data());
-  env.push_back(nullptr);
-  std::string filter = "--gtest_filter=" + test;
-  char exe[] = "/proc/self/exe";
-  char* argv[] = {exe, filter.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, exe, nullptr, nullptr, argv, env.data()) != 0)
+  const std::string filter = "--gtest_filter=" + test;
+  const char* argv[] = {"/proc/self/exe", filter.c_str(), nullptr};
+  const pid_t child = spawn(argv, {"DISPLAY=" + display, std::string(on_own_screen) + "=1"}, false);
+  if (child <= 0)
     return -1;
   int status = 0;
   waitpid(child, &status, 0);
